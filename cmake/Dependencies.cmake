@@ -1,0 +1,25 @@
+# Third-party libraries, all from Debian's packages. fmt is used header-only so the
+# same code compiles under emscripten, which cannot link Debian's libfmt.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+
+add_library(vindrel_thirdparty INTERFACE)
+target_compile_definitions(vindrel_thirdparty INTERFACE FMT_HEADER_ONLY=1)
+target_include_directories(vindrel_thirdparty SYSTEM INTERFACE /usr/include/stb)
+target_link_libraries(vindrel_thirdparty INTERFACE nlohmann_json::nlohmann_json Threads::Threads)
+
+if(NOT EMSCRIPTEN)
+  find_package(SQLite3 REQUIRED)
+  pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+  pkg_check_modules(GLES2 REQUIRED IMPORTED_TARGET glesv2)
+  if(VINDREL_DESKTOP)
+    find_package(SDL2 REQUIRED)
+  endif()
+  if(VINDREL_TESTS)
+    find_package(GTest REQUIRED)
+  endif()
+  if(VINDREL_BENCH)
+    find_package(benchmark REQUIRED)
+  endif()
+endif()
