@@ -1,0 +1,71 @@
+# Content bake: every SVG under assets/ becomes a PNG at the same relative path under
+# ${CMAKE_BINARY_DIR}/assets/, stage.json files are copied beside them, and
+# assets/stages/index.json lists the stage ids found. The output is plain files, so the
+# desktop, headless and web builds all read the same tree.
+#
+# Stage pictures (assets/stages/NNN/*.svg) are baked at 1000x1000; UI art at the size
+# its SVG declares. Each file is its own build rule, so only changed sources re-bake.
+# Folders and files are globbed at configure time (CONFIGURE_DEPENDS re-checks the glob
+# on every build), so adding a stage needs no CMake edit.
+
+set(VINDREL_ASSETS_SOURCE_DIR ${PROJECT_SOURCE_DIR}/assets)
+set(VINDREL_ASSETS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/assets)
+set(VINDREL_STAGE_PICTURE_SIZE 1000)
+
+find_program(VINDREL_RSVG_CONVERT rsvg-convert)
+if(NOT VINDREL_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert not found: install Debian's librsvg2-bin to bake the game art")
+endif()
+
+file(GLOB_RECURSE vindrel_svg_files CONFIGURE_DEPENDS RELATIVE ${VINDREL_ASSETS_SOURCE_DIR}
+  ${VINDREL_ASSETS_SOURCE_DIR}/*.svg)
+file(GLOB vindrel_stage_jsons CONFIGURE_DEPENDS RELATIVE ${VINDREL_ASSETS_SOURCE_DIR}
+  ${VINDREL_ASSETS_SOURCE_DIR}/stages/*/stage.json)
+
+set(vindrel_asset_outputs)
+
+foreach(rel IN LISTS vindrel_svg_files)
+  string(REGEX REPLACE "\\.svg$" ".png" rel_png ${rel})
+  set(out ${VINDREL_ASSETS_OUTPUT_DIR}/${rel_png})
+  get_filename_component(out_dir ${out} DIRECTORY)
+  set(size_args)
+  if(rel MATCHES "^stages/")
+    set(size_args -w ${VINDREL_STAGE_PICTURE_SIZE} -h ${VINDREL_STAGE_PICTURE_SIZE})
+  endif()
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND ${VINDREL_RSVG_CONVERT} ${size_args} -f png -o ${out} ${VINDREL_ASSETS_SOURCE_DIR}/${rel}
+    DEPENDS ${VINDREL_ASSETS_SOURCE_DIR}/${rel}
+    COMMENT "Baking ${rel}"
+    VERBATIM)
+  list(APPEND vindrel_asset_outputs ${out})
+endforeach()
+
+set(vindrel_stage_ids)
+foreach(rel IN LISTS vindrel_stage_jsons)
+  get_filename_component(stage_dir ${rel} DIRECTORY)
+  get_filename_component(folder ${stage_dir} NAME)
+  if(NOT folder MATCHES "^[0-9][0-9][0-9]+$")
+    message(WARNING "assets/${rel}: stage folder '${folder}' is not a stage id of at least three digits; skipped")
+    continue()
+  endif()
+  string(REGEX REPLACE "^0+([0-9])" "\\1" id ${folder})
+  list(APPEND vindrel_stage_ids ${id})
+  set(out ${VINDREL_ASSETS_OUTPUT_DIR}/${rel})
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VINDREL_ASSETS_SOURCE_DIR}/${rel} ${out}
+    DEPENDS ${VINDREL_ASSETS_SOURCE_DIR}/${rel}
+    COMMENT "Copying ${rel}"
+    VERBATIM)
+  list(APPEND vindrel_asset_outputs ${out})
+endforeach()
+
+# The index is written at generate time and only rewritten when the id set changes.
+list(SORT vindrel_stage_ids COMPARE NATURAL)
+list(JOIN vindrel_stage_ids ", " vindrel_stage_id_text)
+file(GENERATE OUTPUT ${VINDREL_ASSETS_OUTPUT_DIR}/stages/index.json
+  CONTENT "{\"stages\": [${vindrel_stage_id_text}]}\n")
+
+add_custom_target(vindrel_assets ALL DEPENDS ${vindrel_asset_outputs})
