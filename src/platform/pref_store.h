@@ -14,7 +14,7 @@ namespace vindrel {
 enum class PrefType { Int, Float, String };
 
 class PrefStore {
-public:
+  public:
     virtual ~PrefStore() = default;
 
     virtual int GetInt(std::string_view key, int defaultValue = 0) = 0;
@@ -25,12 +25,15 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual bool HasKey(std::string_view key) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
-    // Makes every write so far durable before returning.
-    virtual void Save() = 0;
+    // Makes every write so far durable before returning. False when that failed: the writes
+    // stay pending (and readable) and the next Save or flush tries again.
+    virtual bool Save() = 0;
 
     // Own flushing: the engine calls OnApplicationPause(true) when the app goes to the
     // background and Tick(now) once per frame; both may commit pending writes.
-    virtual void OnApplicationPause(bool paused) { if (paused) Save(); }
+    virtual void OnApplicationPause(bool paused) {
+        if (paused) Save();
+    }
     virtual void Tick(double /*nowSeconds*/) {}
 
     struct Entry {
