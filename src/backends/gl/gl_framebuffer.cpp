@@ -1,0 +1,53 @@
+#include "backends/gl/gl_framebuffer.h"
+
+#include <fmt/format.h>
+
+namespace vindrel::gl {
+
+namespace {
+#ifndef GL_DEPTH_STENCIL_OES
+#define GL_DEPTH_STENCIL_OES 0x84F9
+#endif
+#ifndef GL_DEPTH24_STENCIL8_OES
+#define GL_DEPTH24_STENCIL8_OES 0x88F0
+#endif
+}  // namespace
+
+bool CreateFramebuffer(GLuint texture, int width, int height, Framebuffer& out, std::string& error) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    Framebuffer fb;
+    glGenFramebuffers(1, &fb.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glGenRenderbuffers(1, &fb.stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, fb.stencil);
+    // A lone STENCIL_INDEX8 is core GLES 2; some drivers only complete with packed depth-stencil.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fb.stencil);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fb.stencil);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fb.stencil);
+        status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = fmt::format("framebuffer {}x{} incomplete (status 0x{:x})", width, height, status);
+        DestroyFramebuffer(fb);
+        return false;
+    }
+    out = fb;
+    return true;
+}
+
+void DestroyFramebuffer(Framebuffer& fb) {
+    if (fb.fbo) glDeleteFramebuffers(1, &fb.fbo);
+    if (fb.stencil) glDeleteRenderbuffers(1, &fb.stencil);
+    fb = Framebuffer{};
+}
+
+}  // namespace vindrel::gl

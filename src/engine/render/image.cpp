@@ -1,0 +1,88 @@
+#include "engine/render/image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/log.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace vindrel {
+
+bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string& error) {
+    if (!data || size == 0 || size > 0x7FFFFFFF) {
+        error = "empty file";
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!pixels) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "not a PNG";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<size_t>(w) * h * 4);
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(out.rgba.data() + row * y, pixels + row * (h - 1 - y), row);
+    stbi_image_free(pixels);
+    return true;
+}
+
+Image PlaceholderImage(int width, int height) {
+    Image img;
+    img.width = width > 0 ? width : 64;
+    img.height = height > 0 ? height : 64;
+    img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+    const int cell = std::max(1, std::min(img.width, img.height) / 8);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            uint8_t* p = img.rgba.data() + (static_cast<size_t>(y) * img.width + x) * 4;
+            const bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
+            p[0] = 255, p[1] = magenta ? 0 : 255, p[2] = 255, p[3] = 255;
+        }
+    return img;
+}
+
+Image LoadImageOrPlaceholder(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LogError("image: cannot open " + path + "; showing a placeholder");
+        return PlaceholderImage();
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Image img;
+    std::string error;
+    if (!DecodePng(bytes.data(), bytes.size(), img, error)) {
+        LogError("image: " + path + " is not a readable PNG (" + error + "); showing a placeholder");
+        return PlaceholderImage();
+    }
+    return img;
+}
+
+TextureId CreateTexture(RenderDevice& device, const Image& image, TextureFilter filter) {
+    if (image.Empty()) {
+        LogError("image: cannot make a texture of an empty image");
+        return {};
+    }
+    TextureId id = device.CreateTexture({image.width, image.height, filter}, image.rgba.data());
+    if (!id)
+        LogError("image: the render device refused a " + std::to_string(image.width) + "x" +
+                 std::to_string(image.height) + " texture");
+    return id;
+}
+
+}  // namespace vindrel

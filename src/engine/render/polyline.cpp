@@ -1,0 +1,117 @@
+#include "engine/render/polyline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/text/text_draw.h"
+
+namespace vindrel {
+
+namespace {
+
+Rgba8 Mix(Rgba8 a, Rgba8 b, float t) {
+    auto m = [t](uint8_t x, uint8_t y) {
+        return static_cast<uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+    };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+Vec2 Rotate(Vec2 v, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+class Emitter {
+  public:
+    Emitter(DrawListBuilder& builder, const DrawStyle& draw) : builder_(builder), draw_(draw) {}
+
+    void Quad(Vec2 a0, Vec2 a1, Vec2 b1, Vec2 b0, Rgba8 ca, Rgba8 cb) {
+        const DrawVertex v[4] = {
+            {a0.x, a0.y, 0, 0, ca}, {a1.x, a1.y, 1, 0, ca}, {b1.x, b1.y, 1, 1, cb}, {b0.x, b0.y, 0, 1, cb}};
+        builder_.AddQuad(draw_, v);
+    }
+
+    // Triangles around `center` from offset `from` turning by `angle` in `steps` slices.
+    void Fan(Vec2 center, Vec2 from, float angle, int steps, Rgba8 color) {
+        steps = std::max(steps, 1);
+        auto span = builder_.Add(draw_, steps + 2, steps * 3);
+        span.vertices[0] = {center.x, center.y, 0.5f, 0.5f, color};
+        for (int i = 0; i <= steps; ++i) {
+            const Vec2 p = center + Rotate(from, angle * static_cast<float>(i) / static_cast<float>(steps));
+            span.vertices[i + 1] = {p.x, p.y, 0.5f, 0.5f, color};
+        }
+        for (int i = 0; i < steps; ++i) {
+            span.indices[i * 3] = span.base;
+            span.indices[i * 3 + 1] = static_cast<uint16_t>(span.base + 1 + i);
+            span.indices[i * 3 + 2] = static_cast<uint16_t>(span.base + 2 + i);
+        }
+    }
+
+  private:
+    DrawListBuilder& builder_;
+    const DrawStyle& draw_;
+};
+
+}  // namespace
+
+void AppendPolyline(DrawListBuilder& builder, const Vec2* points, size_t count, const PolylineStyle& style,
+                    const Affine2D& toTarget, const DrawStyle& draw) {
+    if (!points || count == 0) return;
+    const float unit = PixelsPerUnit(toTarget);
+    std::vector<Vec2> pts;
+    pts.reserve(count + 1);
+    for (size_t i = 0; i < count; ++i) {
+        const Vec2 p = toTarget.Apply(points[i]);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        if (pts.empty() || Vec2::Distance(pts.back(), p) > 1e-4f) pts.push_back(p);
+    }
+    Emitter out(builder, draw);
+    if (pts.size() == 1) {
+        const float r = std::max(style.startWidth, 0.0f) * unit / 2;
+        if (style.capVertices > 0 && r > 0)
+            out.Fan(pts[0], {r, 0}, 2 * PI, std::max(style.capVertices * 2, 6), style.startColor);
+        return;
+    }
+    const bool loop = style.loop && pts.size() > 2;
+    if (loop) pts.push_back(pts.front());
+
+    std::vector<float> along(pts.size(), 0.0f);
+    for (size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + Vec2::Distance(pts[i - 1], pts[i]);
+    const float total = along.back() > 0 ? along.back() : 1.0f;
+    auto colorAt = [&](size_t i) { return Mix(style.startColor, style.endColor, along[i] / total); };
+    auto halfAt = [&](size_t i) {
+        return std::max(Lerp(style.startWidth, style.endWidth, along[i] / total), 0.0f) * unit / 2;
+    };
+    auto normal = [&](size_t i) {  // left normal of segment i -> i+1
+        const Vec2 d = (pts[i + 1] - pts[i]) / Vec2::Distance(pts[i], pts[i + 1]);
+        return Vec2{-d.y, d.x};
+    };
+
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Vec2 n = normal(i);
+        const float ha = halfAt(i), hb = halfAt(i + 1);
+        out.Quad(pts[i] + n * ha, pts[i] - n * ha, pts[i + 1] - n * hb, pts[i + 1] + n * hb, colorAt(i),
+                 colorAt(i + 1));
+    }
+    // Joins fill the wedge on the outer side of each bend.
+    const size_t firstJoin = loop ? 0 : 1;
+    for (size_t j = firstJoin; j + 1 < pts.size(); ++j) {
+        const size_t prev = j == 0 ? pts.size() - 2 : j - 1;
+        const Vec2 n0 = normal(prev), n1 = normal(j);
+        const float cross = n0.x * n1.y - n0.y * n1.x;
+        const float dot = n0.x * n1.x + n0.y * n1.y;
+        const float angle = std::atan2(cross, dot);  // signed turn
+        if (std::fabs(angle) < 1e-3f) continue;
+        const float h = halfAt(j);
+        const Vec2 from = angle > 0 ? n0 * -h : n0 * h;  // left turn: outer side is the right
+        out.Fan(pts[j], from, angle, style.cornerVertices + 1, colorAt(j));
+    }
+    if (!loop && style.capVertices > 0) {
+        const Vec2 n0 = normal(0), n1 = normal(pts.size() - 2);
+        out.Fan(pts.front(), n0 * halfAt(0), PI, style.capVertices + 1, colorAt(0));
+        out.Fan(pts.back(), n1 * -halfAt(pts.size() - 1), PI, style.capVertices + 1, colorAt(pts.size() - 1));
+    }
+}
+
+}  // namespace vindrel

@@ -1,0 +1,134 @@
+#include "engine/text/font_atlas.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/log.h"
+
+namespace vindrel {
+
+namespace {
+
+// The stand-in box drawn as a distance field: a stroked rectangle inside a square cell.
+Image BoxImage(int size, int padding) {
+    Image img;
+    img.width = img.height = size;
+    img.rgba.assign(static_cast<size_t>(size) * size * 4, 255);
+    const float inner = static_cast<float>(size - 2 * padding), stroke = 3.0f, scale = 128.0f / padding;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float px = x + 0.5f - padding, py = y + 0.5f - padding;
+            float dx = std::max({-px, px - inner, 0.0f}), dy = std::max({-py, py - inner, 0.0f});
+            float outside = std::sqrt(dx * dx + dy * dy);
+            float inside = std::min({px, inner - px, py, inner - py});
+            float d = stroke / 2 - (outside > 0 ? outside : inside);
+            img.rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] =
+                static_cast<uint8_t>(std::clamp(128.0f + d * scale, 0.0f, 255.0f));
+        }
+    return img;
+}
+
+}  // namespace
+
+FontAtlas FontAtlas::Placeholder() {
+    FontAtlas atlas;
+    atlas.placeholder_ = true;
+    const int padding = 6, cell = 40;
+    atlas.image_ = BoxImage(cell, padding);
+    atlas.distancePerPixel_ = 128.0f / padding / 255.0f;
+    GlyphInfo box;
+    box.u0 = box.v0 = 0;
+    box.u1 = box.v1 = 1;
+    box.width = box.height = static_cast<float>(cell);
+    box.left = 4.0f - padding;                     // the stroked square starts 4 px after the pen
+    box.top = static_cast<float>(cell - padding);  // and stands on the baseline
+    box.advance = static_cast<float>(cell - 2 * padding + 8);
+    box.box = true;
+    atlas.box_ = box;
+    return atlas;
+}
+
+FontAtlas FontAtlas::Load(const std::string& jsonPath) {
+    auto fail = [&](const std::string& why) {
+        LogError("font: " + jsonPath + ": " + why + "; text shows as boxes");
+        return Placeholder();
+    };
+    std::ifstream in(jsonPath, std::ios::binary);
+    if (!in) return fail("cannot open the atlas metrics");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json meta = nlohmann::json::parse(text, nullptr, false);
+    if (meta.is_discarded() || !meta.is_object() || meta.value("format", "") != "vindrel-sdf-atlas-1")
+        return fail("not an atlas metrics file");
+    const auto imageName = meta.value("image", std::string());
+    if (imageName.empty() || imageName.find('/') != std::string::npos ||
+        imageName.find("..") != std::string::npos)
+        return fail("bad atlas image name");
+    const std::string imagePath = (std::filesystem::path(jsonPath).parent_path() / imageName).string();
+    std::ifstream pin(imagePath, std::ios::binary);
+    if (!pin) return fail("cannot open " + imageName);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(pin)), std::istreambuf_iterator<char>());
+    Image grey;
+    std::string error;
+    if (!DecodePng(bytes.data(), bytes.size(), grey, error)) return fail(imageName + ": " + error);
+
+    FontAtlas atlas;
+    // Decoded as RGBA with the grey level in r, g and b; the text material reads alpha.
+    atlas.image_ = std::move(grey);
+    for (size_t i = 0; i < atlas.image_.rgba.size(); i += 4) {
+        atlas.image_.rgba[i + 3] = atlas.image_.rgba[i];
+        atlas.image_.rgba[i] = atlas.image_.rgba[i + 1] = atlas.image_.rgba[i + 2] = 255;
+    }
+    const float W = static_cast<float>(atlas.image_.width), H = static_cast<float>(atlas.image_.height);
+    atlas.baseSize_ = meta.value("size", 48.0f);
+    atlas.ascent_ = meta.value("ascent", atlas.baseSize_ * 0.85f);
+    atlas.descent_ = meta.value("descent", -atlas.baseSize_ * 0.2f);
+    atlas.lineGap_ = meta.value("lineGap", 0.0f);
+    atlas.distancePerPixel_ = meta.value("distanceScale", 21.33f) / 255.0f;
+    if (atlas.baseSize_ <= 0 || meta.value("width", 0) != atlas.image_.width ||
+        meta.value("height", 0) != atlas.image_.height)
+        return fail("metrics do not match the atlas image");
+    const auto glyphs = meta.find("glyphs");
+    if (glyphs == meta.end() || !glyphs->is_array()) return fail("no glyph list");
+    bool haveBox = false;
+    for (const auto& g : *glyphs) {
+        if (!g.is_array() || g.size() != 8 ||
+            !std::all_of(g.begin(), g.end(), [](const nlohmann::json& v) { return v.is_number(); }))
+            return fail("malformed glyph entry");
+        const int cp = g[0].get<int>();
+        const float x = g[1].get<float>(), y = g[2].get<float>(), w = g[3].get<float>(),
+                    h = g[4].get<float>();
+        if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > W || y + h > H)
+            return fail("glyph outside the atlas");
+        GlyphInfo info;
+        info.u0 = x / W;
+        info.u1 = (x + w) / W;
+        info.v1 = 1.0f - y / H;  // the image was flipped to bottom-up on load
+        info.v0 = 1.0f - (y + h) / H;
+        info.width = w;
+        info.height = h;
+        info.left = g[5].get<float>();
+        info.top = -g[6].get<float>();
+        info.advance = g[7].get<float>();
+        if (cp == 0) {
+            info.box = true;
+            atlas.box_ = info;
+            haveBox = true;
+        } else if (cp > 0) {
+            atlas.glyphs_[static_cast<char32_t>(cp)] = info;
+        }
+    }
+    if (!haveBox) return fail("no box glyph");
+    return atlas;
+}
+
+const GlyphInfo& FontAtlas::Glyph(char32_t codepoint) const {
+    auto it = glyphs_.find(codepoint);
+    return it != glyphs_.end() ? it->second : box_;
+}
+
+}  // namespace vindrel

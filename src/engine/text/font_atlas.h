@@ -1,0 +1,52 @@
+// The UI font: a signed-distance glyph atlas baked at build time (tools/font_baker) and its
+// metrics. Loading never fails: a missing or broken atlas logs an error and gives a stand-in
+// atlas whose every glyph is a box, and characters that were not baked draw as that box.
+//
+// Metrics are in pixels at the atlas' base size (the em size it was baked at); layout scales
+// them by fontSize / BaseSize(). Glyph offsets are y-up from the pen on the baseline.
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/image.h"
+
+namespace vindrel {
+
+struct GlyphInfo {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture rectangle (v up), padding included
+    float left = 0, top = 0;               // bitmap's top-left corner relative to the pen
+    float width = 0, height = 0;           // bitmap size
+    float advance = 0;
+    bool box = false;  // the stand-in for a character not in the atlas
+};
+
+class FontAtlas {
+  public:
+    // Reads the JSON metrics and the PNG it names (beside it).
+    static FontAtlas Load(const std::string& jsonPath);
+    // The all-boxes stand-in.
+    static FontAtlas Placeholder();
+
+    const GlyphInfo& Glyph(char32_t codepoint) const;
+    bool Has(char32_t codepoint) const { return glyphs_.count(codepoint) != 0; }
+    bool IsPlaceholder() const { return placeholder_; }
+    float BaseSize() const { return baseSize_; }
+    float Ascent() const { return ascent_; }
+    float Descent() const { return descent_; }  // negative: below the baseline
+    float LineHeight() const { return ascent_ - descent_ + lineGap_; }
+    // Normalised distance units per atlas pixel (what the text material's smoothing needs).
+    float DistancePerPixel() const { return distancePerPixel_; }
+    // RGBA, white with the distance in alpha.
+    const Image& AtlasImage() const { return image_; }
+    size_t GlyphCount() const { return glyphs_.size(); }
+
+  private:
+    std::unordered_map<char32_t, GlyphInfo> glyphs_;
+    GlyphInfo box_;
+    Image image_;
+    float baseSize_ = 48, ascent_ = 42, descent_ = -10, lineGap_ = 0;
+    float distancePerPixel_ = 0.08f;
+    bool placeholder_ = false;
+};
+
+}  // namespace vindrel

@@ -1,0 +1,264 @@
+// The GL renderer drawing plain draw lists headless, checked by pixels and goldens.
+#include <gtest/gtest.h>
+
+#include "backends/golden.h"
+#include "backends/render_fixture.h"
+
+namespace vindrel::testing {
+namespace {
+
+constexpr Rgba8 RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255}, WHITE{255, 255, 255, 255};
+constexpr Rgba8 GRAY{60, 60, 60, 255}, YELLOW{255, 255, 0, 255};
+
+// 2x2 texels, bottom row first: red, green / blue, white.
+TextureId QuadrantTexture(RenderDevice& device) {
+    const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    return device.CreateTexture({2, 2, TextureFilter::Nearest}, px);
+}
+
+class GlRendererTest : public RenderFixture {};
+
+TEST_F(GlRendererTest, QuadsWithPivotRotationTintUvAndBlending) {
+    TextureId tex = QuadrantTexture(Device());
+    ASSERT_TRUE(tex);
+    DrawList list;
+    list.clearColor = GRAY;
+    DrawListBuilder b(list);
+    DrawStyle textured{tex};
+    DrawVertex v[4];
+    // Whole texture, centred pivot.
+    Quad(v, 64, 64, 80, 80);
+    b.AddQuad(textured, v);
+    // Only the white quadrant, tinted yellow, pivot at the bottom-left corner, rotated 30 degrees.
+    Quad(v, 150, 20, 60, 60, 30, YELLOW, 0, 0, 0.5f, 0.5f, 0.5f, 0.5f);
+    b.AddQuad(textured, v);
+    // Translucent plain blue over the first quad's right half.
+    AddQuad(b, DrawStyle{}, 104, 64, 40, 100, 0, {0, 0, 255, 128});
+    // Additive red over the grey background.
+    DrawStyle additive{};
+    additive.blend = BlendMode::Additive;
+    AddQuad(b, additive, 64, 200, 60, 30, -15, {255, 0, 0, 255});
+    // A destroyed texture draws as the placeholder checker.
+    TextureId gone = Device().CreateTexture({4, 4}, nullptr);
+    Device().DestroyTexture(gone);
+    AddQuad(b, DrawStyle{gone}, 192, 192, 64, 64);
+    RenderStats stats = Device().Render(list);
+    EXPECT_EQ(stats.drawCalls, 4);  // the two textured quads share a batch
+
+    EXPECT_TRUE(Near(ScreenAt(40, 40), RED)) << Describe(ScreenAt(40, 40));
+    EXPECT_TRUE(Near(ScreenAt(80, 40), GREEN));
+    EXPECT_TRUE(Near(ScreenAt(40, 90), BLUE));
+    EXPECT_TRUE(Near(ScreenAt(96, 96), {128, 128, 255, 255}, 3)) << Describe(ScreenAt(96, 96));
+    EXPECT_TRUE(Near(ScreenAt(10, 150), GRAY));
+    EXPECT_TRUE(Near(ScreenAt(150, 50), YELLOW)) << Describe(ScreenAt(150, 50));  // inside the rotated quad
+    EXPECT_TRUE(Near(ScreenAt(205, 25), GRAY));  // right of its unrotated spot
+    EXPECT_TRUE(Near(ScreenAt(64, 200), {255, 60, 60, 255}, 2)) << Describe(ScreenAt(64, 200));
+    EXPECT_TRUE(log.Contains("renderer: draw with a missing texture (id " + std::to_string(gone.value) +
+                             "); showing a placeholder"));
+    EXPECT_TRUE(MatchesGolden("quads", 256, 256, ReadTarget()));
+}
+
+TEST_F(GlRendererTest, MasksClipChildrenToRotatedAndNestedRectangles) {
+    DrawList list;
+    list.clearColor = GRAY;
+    DrawListBuilder b(list);
+    DrawVertex outer[4], inner[4];
+    Quad(outer, 128, 128, 180, 100, 30);
+    Quad(inner, 150, 128, 50, 200, -20);
+    b.PushMask(outer, 4);
+    AddQuad(b, {}, 128, 128, 256, 256, 0, RED);
+    b.PushMask(inner, 4);
+    AddQuad(b, {}, 128, 128, 256, 256, 0, GREEN);
+    b.PopMask();
+    AddQuad(b, {}, 40, 128, 60, 60, 0, YELLOW);  // back to the outer mask only
+    b.PopMask();
+    AddQuad(b, {}, 20, 20, 30, 30, 0, BLUE);  // unmasked
+    EXPECT_EQ(b.Finish(), 0);
+    RenderStats stats = Device().Render(list);
+    EXPECT_EQ(stats.maskOps, 4);
+
+    EXPECT_TRUE(Near(ScreenAt(150, 128), GREEN)) << Describe(ScreenAt(150, 128));  // in both masks
+    EXPECT_TRUE(Near(ScreenAt(100, 110), RED)) << Describe(ScreenAt(100, 110));    // outer only
+    EXPECT_TRUE(Near(ScreenAt(150, 230), GRAY))
+        << Describe(ScreenAt(150, 230));         // inner only: clipped by outer
+    EXPECT_TRUE(Near(ScreenAt(230, 40), GRAY));  // outside both
+    EXPECT_TRUE(Near(ScreenAt(60, 120), YELLOW)) << Describe(ScreenAt(60, 120));  // yellow inside outer
+    EXPECT_TRUE(Near(ScreenAt(20, 150), GRAY)) << Describe(ScreenAt(20, 150));    // yellow outside outer
+    EXPECT_TRUE(Near(ScreenAt(20, 20), BLUE));
+    EXPECT_TRUE(MatchesGolden("masks", 256, 256, ReadTarget()));
+}
+
+TEST_F(GlRendererTest, DirtyRectangleUpdateUploadsOnlyThatRectangle) {
+    std::vector<uint8_t> cpu(64 * 64 * 4);
+    for (size_t i = 0; i < cpu.size(); i += 4) cpu[i] = 0, cpu[i + 1] = 0, cpu[i + 2] = 255, cpu[i + 3] = 255;
+    TextureId tex = Device().CreateTexture({64, 64, TextureFilter::Nearest}, cpu.data());
+    // The CPU copy turns red everywhere, but only two rectangles are sent.
+    for (size_t i = 0; i < cpu.size(); i += 4) cpu[i] = 255, cpu[i + 2] = 0;
+    const int stride = 64 * 4;
+    EXPECT_TRUE(Device().UpdateTexture(tex, {8, 8, 16, 16}, cpu.data() + (8 * 64 + 8) * 4, stride));
+    // Partly outside: clipped to the texture, never written past it.
+    EXPECT_TRUE(Device().UpdateTexture(tex, {56, 40, 16, 8}, cpu.data() + (40 * 64 + 48) * 4, stride));
+    DrawList list;
+    DrawListBuilder b(list);
+    DrawVertex v[4];
+    Quad(v, 0, 0, 256, 256, 0, WHITE, 0, 0);
+    b.AddQuad(DrawStyle{tex}, v);
+    Device().Render(list);
+    EXPECT_TRUE(Near(ScreenAt(8 * 4 + 2, 8 * 4 + 2), RED));
+    EXPECT_TRUE(Near(ScreenAt(23 * 4 + 2, 23 * 4 + 2), RED));
+    EXPECT_TRUE(Near(ScreenAt(24 * 4 + 2, 24 * 4 + 2), BLUE));
+    EXPECT_TRUE(Near(ScreenAt(7 * 4 + 2, 8 * 4 + 2), BLUE));
+    EXPECT_TRUE(Near(ScreenAt(63 * 4 + 2, 40 * 4 + 2), RED));
+    EXPECT_TRUE(Near(ScreenAt(55 * 4 + 2, 40 * 4 + 2), BLUE));
+    EXPECT_TRUE(Near(ScreenAt(60 * 4, 48 * 4 + 2), BLUE));
+    EXPECT_TRUE(MatchesGolden("dirty_rect", 256, 256, ReadTarget()));
+}
+
+TEST_F(GlRendererTest, RenderToTextureReadBackAndScreenCapture) {
+    TextureId target = Device().CreateRenderTarget({64, 64});
+    ASSERT_TRUE(target);
+    DrawList offscreen;
+    offscreen.clearColor = {0, 0, 0, 0};
+    {
+        DrawListBuilder b(offscreen);
+        AddQuad(b, {}, 16, 16, 32, 32, 0, RED);  // bottom-left quarter
+        DrawVertex mask[4];
+        Quad(mask, 48, 48, 20, 20, 45);
+        b.PushMask(mask, 4);  // stencil works in render targets too
+        AddQuad(b, {}, 48, 48, 32, 32, 0, GREEN);
+        b.PopMask();
+    }
+    Device().Render(offscreen, target);
+    std::vector<uint8_t> pixels = ReadTarget(target);
+    ASSERT_EQ(pixels.size(), 64u * 64 * 4);
+    EXPECT_TRUE(Near(At(pixels, 64, 4, 4), RED));
+    EXPECT_TRUE(Near(At(pixels, 64, 48, 48), GREEN));
+    EXPECT_TRUE(Near(At(pixels, 64, 34, 34), {0, 0, 0, 0}));  // square corner cut by the diamond mask
+    EXPECT_TRUE(Near(At(pixels, 64, 60, 4), {0, 0, 0, 0}));
+
+    DrawList screen;
+    screen.clearColor = GRAY;
+    {
+        DrawListBuilder b(screen);
+        DrawVertex v[4];
+        Quad(v, 0, 128, 128, 128, 0, WHITE, 0, 0);
+        b.AddQuad(DrawStyle{target}, v);
+        AddQuad(b, {}, 192, 192, 64, 64, 0, BLUE);
+    }
+    Device().Render(screen);
+    EXPECT_TRUE(Near(ScreenAt(10, 138), RED));  // the target keeps its orientation on screen
+    EXPECT_TRUE(Near(ScreenAt(96, 224), GREEN));
+
+    // Capture the finished screen into a texture and show it again at half size.
+    TextureId capture = Device().CreateTexture({256, 256}, nullptr);
+    ASSERT_TRUE(Device().CopyToTexture(SCREEN_TARGET, {0, 0, 256, 256}, capture, 0, 0));
+    DrawList again;
+    again.clearColor = {255, 255, 255, 255};
+    {
+        DrawListBuilder b(again);
+        DrawVertex v[4];
+        Quad(v, 128, 0, 128, 128, 0, WHITE, 0, 0);
+        b.AddQuad(DrawStyle{capture}, v);
+    }
+    Device().Render(again);
+    EXPECT_TRUE(Near(ScreenAt(128 + 5, 69), RED)) << Describe(ScreenAt(133, 69));
+    EXPECT_TRUE(Near(ScreenAt(128 + 96, 96), BLUE));
+    EXPECT_TRUE(Near(ScreenAt(20, 20), WHITE));
+    EXPECT_TRUE(MatchesGolden("render_target", 256, 256, ReadTarget()));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(GlRendererTest, LetterboxedViewportWithBarsAndScissor) {
+    window->Resize(300, 200);
+    DrawList list;
+    list.viewport = LetterboxViewport(window->DrawableSize(), 1080, 1920);
+    EXPECT_EQ(list.viewport, (IntRect{93, 0, 113, 200}));
+    list.barColor = {0, 0, 0, 255};
+    list.clearColor = WHITE;
+    DrawListBuilder b(list);
+    // Positions are viewport pixels; geometry past the canvas edge stays inside it.
+    AddQuad(b, {}, 0, 100, 60, 60, 0, RED);
+    Device().Render(list);
+    EXPECT_TRUE(Near(ScreenAt(50, 100), {0, 0, 0, 255}));   // bar
+    EXPECT_TRUE(Near(ScreenAt(90, 100), {0, 0, 0, 255}));   // bar, where the quad would spill
+    EXPECT_TRUE(Near(ScreenAt(100, 100), RED));             // quad inside the canvas
+    EXPECT_TRUE(Near(ScreenAt(150, 100), WHITE));           // canvas
+    EXPECT_TRUE(Near(ScreenAt(250, 100), {0, 0, 0, 255}));  // other bar
+}
+
+TEST_F(GlRendererTest, PageFoldMaterialFollowsFlip) {
+    std::vector<uint8_t> px(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = px.data() + (y * 32 + x) * 4;
+            p[0] = static_cast<uint8_t>(x * 8), p[1] = static_cast<uint8_t>(y * 8), p[2] = 160, p[3] = 255;
+        }
+    TextureId tex = Device().CreateTexture({32, 32}, px.data());
+    DrawList list;
+    list.clearColor = GRAY;
+    DrawListBuilder b(list);
+    const float flips[4] = {1.0f, 0.5f, 0.0f, -0.5f};
+    for (int i = 0; i < 4; ++i) {
+        const MaterialParam param{"_Flip", flips[i]};
+        DrawStyle style{tex, BlendMode::Alpha, "page_fold", &param, 1};
+        DrawVertex v[4];
+        Quad(v, 4 + i * 63.0f, 40, 58, 120, 0, WHITE, 0, 0);
+        b.AddQuad(style, v);
+    }
+    // An unknown material draws plain and is reported once.
+    DrawStyle unknown{tex, BlendMode::Alpha, "no_such_material"};
+    AddQuad(b, unknown, 128, 210, 60, 40);
+    EXPECT_EQ(Device().Render(list).drawCalls, 5);
+    EXPECT_FALSE(Near(ScreenAt(4 + 54, 100), GRAY));       // _Flip 1: flat and whole
+    EXPECT_TRUE(Near(ScreenAt(4 + 63 + 50, 100), GRAY));   // _Flip 0.5: the right quarter is lifted off...
+    EXPECT_FALSE(Near(ScreenAt(4 + 63 + 36, 100), GRAY));  // ...and lies over the next quarter
+    EXPECT_TRUE(Near(ScreenAt(4 + 63 * 2 + 45, 100), GRAY)) << Describe(ScreenAt(4 + 63 * 2 + 45, 100));
+    EXPECT_TRUE(Near(ScreenAt(4 + 63 * 3 + 20, 100), GRAY));  // _Flip -0.5: only a quarter is left
+    EXPECT_FALSE(Near(ScreenAt(4 + 63 * 3 + 8, 100), GRAY));
+    EXPECT_EQ(log.Count("renderer: unknown material \"no_such_material\"; drawing it plain"), 1);
+    EXPECT_TRUE(MatchesGolden("page_fold", 256, 256, ReadTarget()));
+}
+
+TEST_F(GlRendererTest, EffectMaterialsRegisterByNameWithFloatParameters) {
+    MaterialDesc tint{
+        "fade", "void main() { gl_FragColor = vec4(v_color.rgb * _Amount, 1.0); }", {{"_Amount", 1}}};
+    ASSERT_TRUE(Device().RegisterMaterial(tint));
+    EXPECT_TRUE(Device().HasMaterial("fade"));
+    EXPECT_FALSE(Device().RegisterMaterial({"broken", "void main() { gl_FragColor = nonsense; }", {}}));
+    EXPECT_FALSE(Device().HasMaterial("broken"));
+    EXPECT_FALSE(Device().RegisterMaterial({"badname", "void main() {}", {{"1x", 0}}}));
+    DrawList list;
+    DrawListBuilder b(list);
+    const MaterialParam half{"_Amount", 0.5f};
+    AddQuad(b, DrawStyle{{}, BlendMode::Opaque, "fade", &half, 1}, 64, 128, 100, 100, 0, WHITE);
+    AddQuad(b, DrawStyle{{}, BlendMode::Opaque, "fade"}, 192, 128, 100, 100, 0, WHITE);  // default 1
+    EXPECT_EQ(Device().Render(list).drawCalls, 2);
+    EXPECT_TRUE(Near(ScreenAt(64, 128), {128, 128, 128, 255}, 2)) << Describe(ScreenAt(64, 128));
+    EXPECT_TRUE(Near(ScreenAt(192, 128), WHITE));
+    EXPECT_TRUE(log.Contains("renderer: material \"badname\": bad parameter name \"1x\""));
+}
+
+TEST_F(GlRendererTest, StaleHandlesAndBadRectanglesAreRefusedSafely) {
+    TextureId tex = Device().CreateTexture({8, 8}, nullptr);
+    Device().DestroyTexture(tex);
+    TextureId reused = Device().CreateTexture({8, 8}, nullptr);
+    EXPECT_NE(tex, reused);  // same slot, new generation
+    EXPECT_EQ(Device().TextureSize(tex), (IntSize{0, 0}));
+    const uint8_t px[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(Device().UpdateTexture(tex, {0, 0, 1, 1}, px, 4));
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(Device().ReadPixels(tex, {0, 0, 1, 1}, out));               // not a render target
+    EXPECT_FALSE(Device().ReadPixels(SCREEN_TARGET, {250, 0, 10, 1}, out));  // past the edge
+    EXPECT_FALSE(Device().CreateTexture({0, 5}, nullptr));
+    EXPECT_FALSE(Device().CopyToTexture(SCREEN_TARGET, {0, 0, 4, 4}, tex, 0, 0));
+    DrawList list;
+    DrawListBuilder b(list);
+    AddQuad(b, {}, 10, 10, 5, 5);
+    list.commands.back().indexCount = 600;  // points past the index buffer
+    EXPECT_EQ(Device().Render(list).drawCalls, 0);
+    EXPECT_TRUE(log.Contains("renderer: a draw command points outside its list; skipped"));
+    EXPECT_EQ(Device().Render(list, tex).drawCalls, 0);  // a plain texture is no target
+}
+
+}  // namespace
+}  // namespace vindrel::testing
