@@ -1,7 +1,22 @@
 // vindrel: the game and its support tools in one binary.
-#include "engine/log.h"
+#include <cstdio>
+#include <string>
+#include <string_view>
 
-int main(int, char**) {
-    vindrel::Log("vindrel: nothing to play yet");
-    return 0;
+#include "app/game_app.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+    using namespace vindrel;
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "vindrel: %s\n%s", error.c_str(), UsageText());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    return RunGame(options);
 }

@@ -21,3 +21,20 @@ private:
 };
 
 }  // namespace vindrel
+
+#include <chrono>
+
+namespace vindrel {
+
+// The real monotonic clock, for the desktop and web games.
+class SteadyClock final : public Clock {
+public:
+    double Now() const override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace vindrel

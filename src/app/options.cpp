@@ -1,0 +1,108 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace vindrel {
+
+namespace {
+bool ParseInt(std::string_view text, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    std::string s(text);
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0' || v < 0 || v > 1000000000) return false;
+    out = int(v);
+    return true;
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: vindrel [options]            play the game (desktop window)\n"
+           "       vindrel prefs ...                read and change saved values (vindrel prefs --help)\n"
+           "       vindrel validate-stages          check every stage's answer and wrong strokes\n"
+           "options:\n"
+           "  --headless          no window: render offscreen (tests, CI, support)\n"
+           "  --size WxH          window or offscreen size in pixels (default 540x960)\n"
+           "  --data-dir DIR      folder of the saved store (default $XDG_DATA_HOME/vindrel)\n"
+           "  --log FILE          also append log lines to FILE\n"
+           "  --replay FILE       play input events from a JSON Lines file\n"
+           "  --frames N          stop after N frames\n"
+           "  --fixed-dt S        headless frame time in seconds (default 1/60)\n"
+           "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --dump-state FILE   write the game state as JSON at the end\n"
+           "  --dump-scene FILE   write every scene object as JSON at the end\n"
+           "  --scene NAME        start in this scene\n"
+           "  --ads MODE          instant | demo | fail:57|58|59 (default demo, instant when headless)\n"
+           "  --sdk=none          no publisher SDK: the game then stops after the next button\n"
+           "  --help              this text\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--sdk=none") {
+            o.sdkNone = true;
+        } else if (arg == "--size") {
+            if (!value(v)) return false;
+            size_t x = v.find('x');
+            if (x == std::string::npos || !ParseInt(std::string_view(v).substr(0, x), o.width) ||
+                !ParseInt(std::string_view(v).substr(x + 1), o.height) || o.width < 16 || o.height < 16 ||
+                o.width > 8192 || o.height > 8192) {
+                error = "--size wants WxH, e.g. 540x960";
+                return false;
+            }
+        } else if (arg == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, o.frames)) {
+                error = "--frames wants a whole number";
+                return false;
+            }
+        } else if (arg == "--fixed-dt") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.fixedDt = std::strtod(v.c_str(), &end);
+            if (*end != '\0' || !(o.fixedDt > 0 && o.fixedDt <= 1)) {
+                error = "--fixed-dt wants seconds between 0 and 1";
+                return false;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (arg == "--log") {
+            if (!value(o.logFile)) return false;
+        } else if (arg == "--replay") {
+            if (!value(o.replayFile)) return false;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (arg == "--dump-state") {
+            if (!value(o.dumpState)) return false;
+        } else if (arg == "--dump-scene") {
+            if (!value(o.dumpScene)) return false;
+        } else if (arg == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (arg == "--ads") {
+            if (!value(o.ads)) return false;
+        } else if (arg.rfind("--ads=", 0) == 0) {
+            o.ads = std::string(arg.substr(6));
+        } else {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace vindrel
