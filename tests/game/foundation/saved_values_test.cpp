@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/services.h"
+#include "game/foundation/cleared_stage_level.h"
+#include "game/foundation/count_from_notification.h"
+#include "game/foundation/instagram_follow_button_tapped.h"
+#include "game/foundation/pref_keys.h"
+#include "game/foundation/room_level.h"
+#include "game/foundation/sound_active.h"
+#include "game/foundation/total_coin.h"
+#include "game/foundation/vibration_active.h"
+#include "platform/memory_pref_store.h"
+
+namespace vindrel {
+namespace {
+
+class SavedValuesTest : public ::testing::Test {
+  protected:
+    MemoryPrefStore store;
+    ScopedServices services{Services{.prefs = &store}};
+};
+
+TEST_F(SavedValuesTest, AFreshInstallationReadsTheDefaultsWithoutWritingThem) {
+    EXPECT_EQ(TotalCoin::Value, 0);
+    EXPECT_EQ(ClearedStageLevel::Value, 0);
+    EXPECT_EQ(RoomLevel::Value, 0);
+    EXPECT_EQ(CountFromNotification::Value, 0);
+    EXPECT_TRUE(SoundActive::Value);
+    EXPECT_TRUE(VibrationActive::Value);
+    EXPECT_FALSE(InstagramFollowButtonTapped::Value);
+    EXPECT_TRUE(store.List().empty());
+}
+
+TEST_F(SavedValuesTest, WritesGoStraightToTheirKeysWithoutASave) {
+    TotalCoin::Value = 250;
+    ClearedStageLevel::Value = 7;
+    RoomLevel::Value = 3;
+    CountFromNotification::Value = 2;
+    SoundActive::Value = false;
+    VibrationActive::Value = true;
+    InstagramFollowButtonTapped::Value = true;
+    const std::vector<PrefStore::Entry> expected = {
+        {"ClearedLevel", PrefType::Int, "7"},
+        {"CountFromNotification", PrefType::Int, "2"},
+        {"InstagramFollowButtonTapped", PrefType::Int, "1"},
+        {"RoomLevel", PrefType::Int, "3"},
+        {"SoundActive", PrefType::Int, "0"},
+        {"TotalCoin", PrefType::Int, "250"},
+        {"VibrationActive", PrefType::Int, "1"},
+    };
+    const std::vector<PrefStore::Entry> got = store.List();
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].key, expected[i].key);
+        EXPECT_EQ(got[i].type, expected[i].type);
+        EXPECT_EQ(got[i].value, expected[i].value);
+    }
+    EXPECT_EQ(store.SaveCount(), 0);
+    // Nothing is cached: a change made under the key is seen by the next read.
+    store.SetInt("ClearedLevel", 9);
+    EXPECT_EQ(ClearedStageLevel::Value + 1, 10);
+}
+
+TEST_F(SavedValuesTest, BooleansReadTrueOnlyForOne) {
+    for (const auto& [stored, expected] : {std::pair{1, true}, {0, false}, {2, false}, {-1, false}}) {
+        store.SetInt("SoundActive", stored);
+        EXPECT_EQ(static_cast<bool>(SoundActive::Value), expected) << stored;
+    }
+    store.SetString("VibrationActive", "1");  // not an int: the default
+    EXPECT_TRUE(VibrationActive::Value);
+    EXPECT_EQ(SoundActive::ActiveStateNum(true), SoundActive::TRUE_NUM);
+    EXPECT_EQ(SoundActive::ActiveStateNum(false), SoundActive::FALSE_NUM);
+    EXPECT_TRUE(VibrationActive::isActive(1));
+    EXPECT_FALSE(VibrationActive::isActive(2));
+}
+
+TEST(PrefKeys, FormattedKeysAndKnownTypes) {
+    EXPECT_EQ(PrefKeys::PenIdKey(7), "PenID_7");
+    EXPECT_EQ(PrefKeys::UnlockedListKey(), "SKIN_CHARACTER_UNLOCKED");
+    EXPECT_EQ(PrefKeys::LocalSavedKey("NewUserAdsCount"), "NewUserAdsCount_localsaved");
+    EXPECT_EQ(KnownPrefType("ClearedLevel"), PrefType::Int);
+    EXPECT_EQ(KnownPrefType("SKIN_CHARACTER_UNLOCKED"), PrefType::String);
+    EXPECT_EQ(KnownPrefType("Zorva_PenID_26"), PrefType::Int);
+    EXPECT_EQ(KnownPrefType("Zorva_PassLv&AdCount_Log"), PrefType::Int);
+    EXPECT_EQ(KnownPrefType("Zorva_NewUserAdsCount_localsaved"), PrefType::Int);
+    EXPECT_EQ(KnownPrefType("PenID_3"), std::nullopt);  // only reached with the prefix
+    EXPECT_EQ(KnownPrefType("Zorva_NewUserAdsCount"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vindrel
