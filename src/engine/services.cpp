@@ -1,6 +1,7 @@
 #include "engine/services.h"
 
 #include "engine/log.h"
+#include "engine/settings.h"
 #include "platform/memory_pref_store.h"
 
 namespace vindrel {
@@ -27,6 +28,12 @@ PrefStore& Prefs() {
     }();
     (void)logged;
     return fallback;
+}
+
+const Settings& CurrentSettings() {
+    static const Settings empty;
+    const Settings* installed = Installed().settings;
+    return installed ? *installed : empty;
 }
 
 ScopedServices::ScopedServices(const Services& services) : previous_(Installed()) {

@@ -13,6 +13,7 @@ class DeviceInfo;
 class AudioControl;
 class LocalNotifications;
 class JavaRuntime;
+class Settings;
 
 struct Services {
     PrefStore* prefs = nullptr;
@@ -22,6 +23,7 @@ struct Services {
     AudioControl* audio = nullptr;
     LocalNotifications* notifications = nullptr;
     JavaRuntime* java = nullptr;
+    const Settings* settings = nullptr;
 };
 
 // The installed services.
@@ -29,6 +31,9 @@ Services& CurrentServices();
 
 // The installed store; when none is installed, a process-lifetime in-memory store (logged once).
 PrefStore& Prefs();
+
+// The installed settings; empty settings (every value at its default) when none are installed.
+const Settings& CurrentSettings();
 
 // Installs a set of services for its lifetime and restores the previous set after.
 class ScopedServices {

@@ -1,0 +1,57 @@
+#include "engine/settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace vindrel {
+
+Settings::Settings(nlohmann::json values) {
+    if (values.is_object()) values_ = std::move(values);
+}
+
+Settings Settings::FromFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        LogWarning("Settings: cannot read " + path + ", using built-in defaults");
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        LogError("Settings: " + path + " is not a JSON object, using built-in defaults");
+        return {};
+    }
+    return Settings(std::move(parsed));
+}
+
+const nlohmann::json* Settings::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &*it;
+}
+
+bool Settings::Has(std::string_view key) const { return Find(key) != nullptr; }
+
+std::string Settings::GetString(std::string_view key, std::string_view defaultValue) const {
+    const nlohmann::json* v = Find(key);
+    return v && v->is_string() ? v->get<std::string>() : std::string(defaultValue);
+}
+
+int Settings::GetInt(std::string_view key, int defaultValue) const {
+    const nlohmann::json* v = Find(key);
+    return v && v->is_number_integer() ? v->get<int>() : defaultValue;
+}
+
+double Settings::GetDouble(std::string_view key, double defaultValue) const {
+    const nlohmann::json* v = Find(key);
+    return v && v->is_number() ? v->get<double>() : defaultValue;
+}
+
+bool Settings::GetBool(std::string_view key, bool defaultValue) const {
+    const nlohmann::json* v = Find(key);
+    return v && v->is_boolean() ? v->get<bool>() : defaultValue;
+}
+
+}  // namespace vindrel
