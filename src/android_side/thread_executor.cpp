@@ -75,15 +75,17 @@ ThreadExecutor::~ThreadExecutor() {
 }
 
 void ThreadExecutor::Post(std::function<void()> task, double delaySeconds) {
+    // A local owner: the task may run, and even destroy this executor, before Post returns.
+    std::shared_ptr<State> state = state_;
     auto due = SteadyClock::now();
     if (delaySeconds > 0)
         due += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(delaySeconds));
     {
-        std::lock_guard lock(state_->mutex);
-        if (state_->stop) return;
-        state_->tasks.emplace(std::make_pair(due, state_->nextSeq++), std::move(task));
+        std::lock_guard lock(state->mutex);
+        if (state->stop) return;
+        state->tasks.emplace(std::make_pair(due, state->nextSeq++), std::move(task));
     }
-    state_->wake.notify_all();
+    state->wake.notify_all();
 }
 
 double ThreadExecutor::Now() const {
