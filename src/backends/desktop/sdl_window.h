@@ -1,0 +1,55 @@
+// The desktop window: SDL2 with a GLES 2 context (desktop GL 2.1 when the driver has no ES),
+// portrait 540x960 by default, resizable and high-DPI aware. Mouse and touch arrive as
+// pointer events in drawable pixels: the mouse and the first finger are pointer 0, further
+// fingers 1, 2, ...; mouse moves with no button are hover moves (pointer -1). Focus loss and
+// minimising pause the application, focus back and restoring resume it (once per change).
+// Works under xvfb-run and with SDL_VIDEODRIVER=offscreen (no display at all).
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/gl/gl_renderer.h"
+#include "platform/window.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace vindrel::desktop {
+
+class SdlWindow final : public Window {
+  public:
+    // Null with `error` set when SDL or GL cannot start.
+    static std::unique_ptr<SdlWindow> Create(const WindowConfig& config, LogSink* sink, std::string& error);
+    ~SdlWindow() override;
+
+    void PollEvents(std::vector<PlatformEvent>& out) override;
+    IntSize DrawableSize() const override { return drawable_; }
+    RenderDevice& Device() override { return *renderer_; }
+    void Present() override;
+    bool QuitRequested() const override { return quit_; }
+    void RequestQuit() override { quit_ = true; }
+
+    // Turns one SDL event into platform events (public so tests can feed synthetic ones).
+    void Translate(const SDL_Event& event, std::vector<PlatformEvent>& out);
+    bool UsesDesktopGl() const { return desktopGl_; }
+
+  private:
+    SdlWindow() = default;
+    void RefreshSize();
+    void SetPaused(bool paused, std::vector<PlatformEvent>& out);
+    int FingerPointer(long long fingerId, bool down);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<gl::GlRenderer> renderer_;
+    IntSize drawable_, points_;
+    bool desktopGl_ = false;
+    bool quit_ = false;
+    bool paused_ = false;
+    bool mouseDown_ = false;
+    std::map<long long, int> fingers_;  // SDL finger id -> pointer id
+};
+
+}  // namespace vindrel::desktop

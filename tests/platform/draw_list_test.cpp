@@ -1,0 +1,87 @@
+// Batching and mask bookkeeping of the draw list builder.
+#include <gtest/gtest.h>
+
+#include "platform/draw_list.h"
+
+namespace vindrel {
+namespace {
+
+void Quad(DrawListBuilder& b, const DrawStyle& s) {
+    const DrawVertex v[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    b.AddQuad(s, v);
+}
+
+TEST(DrawListBuilderTest, MergesOnlyDrawsOfTheSameState) {
+    DrawList list;
+    DrawListBuilder b(list);
+    const MaterialParam flipA{"_Flip", 0.5f}, flipB{"_Flip", 0.25f};
+    struct Step {
+        DrawStyle style;
+        size_t commandsAfter;
+    };
+    const Step steps[] = {
+        {DrawStyle{TextureId{1}}, 1},
+        {DrawStyle{TextureId{1}}, 1},                                               // same: merged
+        {DrawStyle{TextureId{2}}, 2},                                               // texture
+        {DrawStyle{TextureId{2}, BlendMode::Additive}, 3},                          // blend
+        {DrawStyle{TextureId{2}, BlendMode::Additive, "page_fold", &flipA, 1}, 4},  // material
+        {DrawStyle{TextureId{2}, BlendMode::Additive, "page_fold", &flipA, 1}, 4},
+        {DrawStyle{TextureId{2}, BlendMode::Additive, "page_fold", &flipB, 1}, 5},  // parameter value
+        {DrawStyle{TextureId{2}, BlendMode::Alpha, "default"}, 6},
+        {DrawStyle{TextureId{2}, BlendMode::Alpha, ""}, 6},  // "" is "default"
+    };
+    for (const Step& s : steps) {
+        Quad(b, s.style);
+        EXPECT_EQ(list.commands.size(), s.commandsAfter);
+    }
+    EXPECT_EQ(list.commands[0].indexCount, 12u);
+    EXPECT_EQ(list.indices[6], 4);  // second quad's indices continue the first's vertices
+    EXPECT_EQ(list.params.size(), 2u);
+    EXPECT_EQ(list.params[list.commands[3].paramOffset].value, 0.5f);
+}
+
+TEST(DrawListBuilderTest, SplitsBeforeSixteenBitIndicesOverflow) {
+    DrawList list;
+    DrawListBuilder b(list);
+    for (int i = 0; i < 16384; ++i) Quad(b, {});  // 65536 vertices: exactly one command
+    EXPECT_EQ(list.commands.size(), 1u);
+    Quad(b, {});
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands[1].vertexOffset, 65536u);
+    EXPECT_EQ(list.indices[list.commands[1].indexOffset], 0);  // relative to its base vertex
+}
+
+TEST(DrawListBuilderTest, MasksPairUpAndUnbalancedPushesAreClosed) {
+    DrawList list;
+    DrawListBuilder b(list);
+    const DrawVertex rect[4] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    Quad(b, {});
+    b.PushMask(rect, 4);
+    Quad(b, {});  // not merged across the push
+    b.PushMask(rect, 4);
+    EXPECT_EQ(b.MaskDepth(), 2);
+    b.PopMask();
+    b.PopMask();
+    b.PopMask();  // extra pops are ignored
+    b.PushMask(rect, 4);
+    EXPECT_EQ(b.Finish(), 1);
+    int pushes = 0, pops = 0;
+    for (const DrawCommand& c : list.commands) {
+        pushes += c.op == DrawOp::PushMask;
+        pops += c.op == DrawOp::PopMask;
+    }
+    EXPECT_EQ(pushes, 3);
+    EXPECT_EQ(pops, 3);
+    EXPECT_EQ(list.commands[1].indexCount, 6u);  // a quad mask is a fan of two triangles
+    EXPECT_EQ(list.commands[4].indexOffset, list.commands[3].indexOffset);  // pop replays its push
+}
+
+TEST(DrawListBuilderTest, LetterboxKeepsTheCanvasAspect) {
+    EXPECT_EQ(LetterboxViewport({1080, 1920}, 1080, 1920), (IntRect{0, 0, 1080, 1920}));
+    EXPECT_EQ(LetterboxViewport({1000, 1000}, 1080, 1920), (IntRect{218, 0, 563, 1000}));
+    EXPECT_EQ(LetterboxViewport({540, 1200}, 1080, 1920), (IntRect{0, 120, 540, 960}));
+    EXPECT_TRUE(LetterboxViewport({0, 100}, 1080, 1920).Empty());
+}
+
+}  // namespace
+}  // namespace vindrel
