@@ -1,0 +1,139 @@
+// Runs the built `vindrel prefs` against a data folder filled through the real store.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "backends/headless/sqlite_pref_store.h"
+#include "game/foundation/prefs_utility.h"
+
+namespace vindrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandResult {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PrefsCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vindrel-prefs-cmd-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        tmp_ = tmpl;
+        dir_ = tmp_ + "/data";
+    }
+    void TearDown() override { fs::remove_all(tmp_); }
+
+    CommandResult RunPrefs(std::vector<std::string> args) {
+        std::string cmd =
+            Quoted(std::string(VINDREL_BINARY_DIR) + "/src/vindrel") + " prefs --data-dir " + Quoted(dir_);
+        for (const std::string& a : args) cmd += " " + Quoted(a);
+        cmd += " >" + Quoted(tmp_ + "/out") + " 2>" + Quoted(tmp_ + "/err");
+        const int status = std::system(cmd.c_str());
+        CommandResult r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Slurp(tmp_ + "/out");
+        r.err = Slurp(tmp_ + "/err");
+        return r;
+    }
+
+    std::string tmp_, dir_;
+};
+
+TEST_F(PrefsCommandTest, SetGetAndListTypedValues) {
+    ASSERT_TRUE(fs::exists(std::string(VINDREL_BINARY_DIR) + "/src/vindrel"));
+    EXPECT_EQ(RunPrefs({"set", "ClearedLevel", "12", "--type", "int"}).code, 0);
+    EXPECT_EQ(RunPrefs({"set", "--type", "float", "volume", "0.5"}).code, 0);
+    EXPECT_EQ(RunPrefs({"set", "Zorva_NewUserAdsCount", "tab\there", "--type", "string"}).code, 0);
+    EXPECT_EQ(RunPrefs({"set", "neg", "-7", "--type", "int"}).code, 0);
+    EXPECT_EQ(RunPrefs({"set", "--type", "string", "note", "--", "--dashes"}).code, 0);
+    EXPECT_EQ(RunPrefs({"get", "ClearedLevel"}).out, "12\n");
+    EXPECT_EQ(RunPrefs({"get", "Zorva_NewUserAdsCount"}).out, "tab\there\n");
+    const CommandResult list = RunPrefs({"list"});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out,
+              "ClearedLevel\tint\t12\n"
+              "Zorva_NewUserAdsCount\tstring\ttab\\there\n"
+              "neg\tint\t-7\n"
+              "note\tstring\t--dashes\n"
+              "volume\tfloat\t0.5\n");
+    // What the command wrote is what the game's store reads.
+    SqlitePrefStore store(dir_);
+    EXPECT_EQ(store.GetInt("ClearedLevel"), 12);
+    EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+}
+
+TEST_F(PrefsCommandTest, DecodesSavedCollectionsAsJson) {
+    {
+        SqlitePrefStore store(dir_);
+        store.SetString("unlock", PrefsUtility::Serialize(OrderedDict<int, bool>{{1, true}, {2, false}}));
+        store.SetString("ints", PrefsUtility::Serialize(std::vector<int>{1, 2, 3}));
+        store.SetString("names", PrefsUtility::Serialize(std::vector<std::string>{"a"}));
+        store.SetString("plain", "hello");
+    }
+    EXPECT_EQ(RunPrefs({"get", "--decode", "unlock"}).out, "{\"1\":true,\"2\":false}\n");
+    EXPECT_EQ(RunPrefs({"get", "--decode", "ints"}).out, "[1,2,3]\n");
+    EXPECT_EQ(RunPrefs({"get", "names", "--decode"}).out, "[\"a\"]\n");
+    const CommandResult plain = RunPrefs({"get", "--decode", "plain"});
+    EXPECT_EQ(plain.code, 2);
+    EXPECT_NE(plain.err.find("plain"), std::string::npos) << plain.err;
+}
+
+TEST_F(PrefsCommandTest, RefusesBadUsageUnknownKeysAndBadValues) {
+    EXPECT_EQ(RunPrefs({"set", "ClearedLevel", "3", "--type", "int"}).code, 0);
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"frob"},
+        {"list", "extra"},
+        {"get"},
+        {"get", "absent"},
+        {"get", "--decode", "ClearedLevel"},
+        {"set", "k", "1"},
+        {"set", "k", "1", "--type", "double"},
+        {"set", "k", "12x", "--type", "int"},
+        {"set", "k", "4294967296", "--type", "int"},
+        {"set", "k", "abc", "--type", "float"},
+        {"set", "k", "1e99", "--type", "float"},
+        {"set", "ClearedLevel", "3", "--type", "string"},
+        {"get", "--verbose", "ClearedLevel"},
+    };
+    for (const auto& args : bad) {
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        const CommandResult r = RunPrefs(args);
+        EXPECT_EQ(r.code, 2) << joined;
+        EXPECT_FALSE(r.err.empty()) << joined;
+        EXPECT_TRUE(r.out.empty()) << joined;
+    }
+    EXPECT_EQ(RunPrefs({"get", "ClearedLevel"}).out, "3\n");  // nothing above changed the store
+}
+
+TEST_F(PrefsCommandTest, ReadingAMissingFolderCreatesNothing) {
+    const CommandResult list = RunPrefs({"list"});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_TRUE(list.out.empty());
+    EXPECT_EQ(RunPrefs({"get", "ClearedLevel"}).code, 2);
+    EXPECT_FALSE(fs::exists(dir_));
+}
+
+}  // namespace
+}  // namespace vindrel
