@@ -45,7 +45,7 @@ bool Open(Scene& s) {
         s.textures[t] = dev.CreateTexture({128, 128}, px.data());
     }
     s.font = FontAtlas::Load(AtlasPath());
-    s.atlasTexture = CreateTexture(dev, s.font.AtlasImage());
+    s.atlasTexture = CreateTexture(dev, s.font.AtlasBitmap());
     return true;
 }
 

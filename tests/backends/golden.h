@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "backends/headless/png_writer.h"
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 
 namespace vindrel::testing {
 
@@ -36,7 +36,7 @@ inline ::testing::AssertionResult MatchesGolden(const std::string& name, int wid
         return ::testing::AssertionSuccess() << "golden rewritten";
     }
     std::ifstream in(golden, std::ios::binary);
-    Image expected;
+    Bitmap expected;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in || !DecodePng(bytes.data(), bytes.size(), expected, error))
         return ::testing::AssertionFailure()

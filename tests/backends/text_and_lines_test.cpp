@@ -22,7 +22,7 @@ TEST_F(TextAndLinesTest, ChineseAndLatinLabelsWithSizesAndAlignment) {
     FontAtlas font = FontAtlas::Load(ATLAS);
     ASSERT_FALSE(font.IsPlaceholder());
     for (char32_t c : std::u32string(U"第12天免费解锁+")) EXPECT_TRUE(font.Has(c)) << static_cast<int>(c);
-    TextureId atlas = CreateTexture(Device(), font.AtlasImage());
+    TextureId atlas = CreateTexture(Device(), font.AtlasBitmap());
     ASSERT_TRUE(atlas);
 
     DrawList list;
@@ -112,7 +112,7 @@ TEST_F(TextAndLinesTest, MissingAtlasShowsBoxesAndLogs) {
     EXPECT_TRUE(font.IsPlaceholder());
     EXPECT_TRUE(
         log.Contains("font: /nonexistent/ui_font.json: cannot open the atlas metrics; text shows as boxes"));
-    TextureId atlas = CreateTexture(Device(), font.AtlasImage());
+    TextureId atlas = CreateTexture(Device(), font.AtlasBitmap());
     DrawList list;
     list.clearColor = {255, 255, 255, 255};
     DrawListBuilder b(list);

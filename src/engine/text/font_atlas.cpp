@@ -15,8 +15,8 @@ namespace vindrel {
 namespace {
 
 // The stand-in box drawn as a distance field: a stroked rectangle inside a square cell.
-Image BoxImage(int size, int padding) {
-    Image img;
+Bitmap BoxImage(int size, int padding) {
+    Bitmap img;
     img.width = img.height = size;
     img.rgba.assign(static_cast<size_t>(size) * size * 4, 255);
     const float inner = static_cast<float>(size - 2 * padding), stroke = 3.0f, scale = 128.0f / padding;
@@ -72,7 +72,7 @@ FontAtlas FontAtlas::Load(const std::string& jsonPath) {
     std::ifstream pin(imagePath, std::ios::binary);
     if (!pin) return fail("cannot open " + imageName);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(pin)), std::istreambuf_iterator<char>());
-    Image grey;
+    Bitmap grey;
     std::string error;
     if (!DecodePng(bytes.data(), bytes.size(), grey, error)) return fail(imageName + ": " + error);
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 
 namespace vindrel {
 
@@ -37,13 +37,13 @@ class FontAtlas {
     // Normalised distance units per atlas pixel (what the text material's smoothing needs).
     float DistancePerPixel() const { return distancePerPixel_; }
     // RGBA, white with the distance in alpha.
-    const Image& AtlasImage() const { return image_; }
+    const Bitmap& AtlasBitmap() const { return image_; }
     size_t GlyphCount() const { return glyphs_.size(); }
 
   private:
     std::unordered_map<char32_t, GlyphInfo> glyphs_;
     GlyphInfo box_;
-    Image image_;
+    Bitmap image_;
     float baseSize_ = 48, ascent_ = 42, descent_ = -10, lineGap_ = 0;
     float distancePerPixel_ = 0.08f;
     bool placeholder_ = false;

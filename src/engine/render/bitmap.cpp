@@ -1,4 +1,4 @@
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,7 +22,7 @@
 
 namespace vindrel {
 
-bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string& error) {
+bool DecodePng(const uint8_t* data, size_t size, Bitmap& out, std::string& error) {
     if (!data || size == 0 || size > 0x7FFFFFFF) {
         error = "empty file";
         return false;
@@ -42,8 +42,8 @@ bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string& error)
     return true;
 }
 
-Image PlaceholderImage(int width, int height) {
-    Image img;
+Bitmap PlaceholderBitmap(int width, int height) {
+    Bitmap img;
     img.width = width > 0 ? width : 64;
     img.height = height > 0 ? height : 64;
     img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
@@ -57,23 +57,23 @@ Image PlaceholderImage(int width, int height) {
     return img;
 }
 
-Image LoadImageOrPlaceholder(const std::string& path) {
+Bitmap LoadBitmapOrPlaceholder(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         LogError("image: cannot open " + path + "; showing a placeholder");
-        return PlaceholderImage();
+        return PlaceholderBitmap();
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Image img;
+    Bitmap img;
     std::string error;
     if (!DecodePng(bytes.data(), bytes.size(), img, error)) {
         LogError("image: " + path + " is not a readable PNG (" + error + "); showing a placeholder");
-        return PlaceholderImage();
+        return PlaceholderBitmap();
     }
     return img;
 }
 
-TextureId CreateTexture(RenderDevice& device, const Image& image, TextureFilter filter) {
+TextureId CreateTexture(RenderDevice& device, const Bitmap& image, TextureFilter filter) {
     if (image.Empty()) {
         LogError("image: cannot make a texture of an empty image");
         return {};

@@ -1,0 +1,35 @@
+#include "engine/ui/image.h"
+
+#include "engine/game_object.h"
+#include "engine/ui/ui_painter.h"
+
+namespace vindrel {
+
+void Image::SetSprite(const Sprite& sprite) {
+    sprite_ = sprite;
+    Touch();
+}
+
+void Image::SetNativeSize() {
+    if (sprite_.pixelSize.x > 0 && sprite_.pixelSize.y > 0) transform().SetSize(sprite_.pixelSize);
+}
+
+void Image::Populate(UiPainter& painter) {
+    painter.FillRect(transform(), transform().rect(), sprite_.uv, color(), sprite_.texture, material());
+}
+
+void RawImage::SetTexture(TextureId texture) {
+    texture_ = texture;
+    Touch();
+}
+
+void RawImage::SetUvRect(Rect uv) {
+    uvRect_ = uv;
+    Touch();
+}
+
+void RawImage::Populate(UiPainter& painter) {
+    painter.FillRect(transform(), transform().rect(), uvRect_, color(), texture_, material());
+}
+
+}  // namespace vindrel

@@ -1,0 +1,40 @@
+#include "engine/ui/text.h"
+
+#include "engine/game_object.h"
+#include "engine/ui/ui_painter.h"
+
+namespace vindrel {
+
+void Text::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    Touch();
+}
+
+void Text::SetFontSize(float size) {
+    settings_.fontSize = size;
+    Touch();
+}
+
+void Text::SetAlignment(TextAnchor anchor) {
+    settings_.alignment = anchor;
+    Touch();
+}
+
+void Text::SetLineSpacing(float spacing) {
+    settings_.lineSpacing = spacing;
+    Touch();
+}
+
+void Text::SetWrap(bool wrap) {
+    settings_.wrap = wrap;
+    Touch();
+}
+
+void Text::Populate(UiPainter& painter) {
+    if (text_.empty()) return;
+    TextLayout layout = LayoutText(painter.font(), text_, settings_, transform().rect());
+    painter.DrawText(transform(), layout, color());
+}
+
+}  // namespace vindrel

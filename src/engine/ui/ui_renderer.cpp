@@ -1,0 +1,58 @@
+#include "engine/ui/ui_renderer.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/bitmap.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/ui_painter.h"
+
+namespace vindrel {
+
+UiRenderer::UiRenderer(World& world, RenderDevice& device, const std::string& fontJson)
+    : world_(world), device_(device), font_(FontAtlas::Load(fontJson)) {
+    fontTexture_ = CreateTexture(device_, font_.AtlasBitmap());
+    world_.AddSystem(this);
+}
+
+UiRenderer::~UiRenderer() {
+    world_.RemoveSystem(this);
+    device_.DestroyTexture(fontTexture_);
+}
+
+void UiRenderer::Visit(GameObject& object, UiPainter& painter) {
+    if (!object.activeSelf()) return;
+    RectMask* mask = object.GetComponent<RectMask>();
+    if (mask && !mask->enabled()) mask = nullptr;
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+        auto* g = dynamic_cast<Graphic*>(object.GetComponentAt(i));
+        if (!g || !g->enabled() || (mask && !mask->showMaskGraphic)) continue;
+        g->Populate(painter);
+    }
+    if (mask) painter.PushMask(object.transform());
+    for (size_t i = 0; i < object.childCount(); ++i) Visit(*object.GetChild(i), painter);
+    if (mask) painter.PopMask();
+}
+
+void UiRenderer::Render() {
+    rendered_ = false;
+    if (!forced_ && !world_.changed()) return;
+    // The world's viewport is in window pixels from the top; targets count from the bottom.
+    const Rect vp = world_.viewport();
+    const Vec2 window = world_.windowSize();
+    list_.viewport = {static_cast<int>(vp.x), static_cast<int>(window.y - vp.y - vp.height),
+                      static_cast<int>(vp.width), static_cast<int>(vp.height)};
+    list_.clearColor = clearColor;
+    const float s = world_.canvasScaleFactor();
+    const Affine2D worldToViewport = Affine2D::Trs({vp.width / 2, vp.height / 2}, 0, {s, s});
+    DrawListBuilder builder(list_);
+    UiPainter painter(builder, worldToViewport, font_, fontTexture_);
+    for (GameObject* root : world_.Roots()) Visit(*root, painter);
+    if (int open = builder.Finish()) LogError("ui: " + std::to_string(open) + " masks left open; closed");
+    stats_ = device_.Render(list_);
+    world_.ClearChanged();
+    forced_ = false;
+    rendered_ = true;
+}
+
+}  // namespace vindrel
