@@ -71,7 +71,8 @@ struct TweenNode {
         }
         int loop = 0;
         float local = duration;
-        bool finished = loops >= 0 && e >= duration * float(loops);
+        // Within a microsecond counts as the end: float sums of child offsets fall just short.
+        bool finished = loops >= 0 && e + 1e-6f >= duration * float(loops);
         if (duration > 0) {
             if (finished) {
                 loop = loops - 1;
@@ -123,9 +124,11 @@ struct SequenceNode final : TweenNode {
     SequenceNode() { ease = Ease::Linear; }
     void Apply(float local) override {
         float t = duration > 0 ? duration * Evaluate(ease, local / duration) : 0.f;
+        bool atEnd = local >= duration;
         for (size_t i = 0; i < children.size(); ++i) {
             auto child = children[i].node;  // a callback may append to this sequence
             float childTime = t - children[i].start;
+            if (atEnd) childTime = std::max(childTime, child->Total());  // every child ends with it
             if (childTime >= 0 || child->started) child->Goto(childTime);
         }
     }

@@ -1,0 +1,57 @@
+// Eraser painting: the reference block loops against the span painter, on the same segments.
+// Report the ratio of the two per-segment times.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "game/stage/block_painter.h"
+
+namespace vindrel {
+namespace {
+
+std::vector<std::pair<Vec3, Vec3>> Segments() {
+    // Drag-event sized segments over a 1000x1000 picture: 2 to 60 pixels long.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(0.f, 1000.f), step(-42.f, 42.f);
+    std::vector<std::pair<Vec3, Vec3>> out;
+    for (int i = 0; i < 256; ++i) {
+        Vec3 a{pos(rng), pos(rng)};
+        out.push_back({a, {a.x + step(rng), a.y + step(rng)}});
+    }
+    return out;
+}
+
+PixelCanvas Canvas() {
+    PixelCanvas c;
+    c.width = c.height = 1000;
+    c.Fill({0, 0, 0, 0});
+    return c;
+}
+
+void BM_LineToReference(benchmark::State& state) {
+    auto segments = Segments();
+    PixelCanvas c = Canvas();
+    size_t i = 0;
+    for (auto _ : state) {
+        auto& s = segments[i++ % segments.size()];
+        benchmark::DoNotOptimize(LineToReference(c, s.first, s.second, 10, 10, {0, 0, 0, 255}));
+    }
+}
+BENCHMARK(BM_LineToReference);
+
+void BM_LineToSpans(benchmark::State& state) {
+    auto segments = Segments();
+    PixelCanvas c = Canvas();
+    BlockPainter painter;
+    size_t i = 0;
+    for (auto _ : state) {
+        auto& s = segments[i++ % segments.size()];
+        benchmark::DoNotOptimize(painter.LineTo(c, s.first, s.second, 10, 10, {0, 0, 0, 255}));
+    }
+}
+BENCHMARK(BM_LineToSpans);
+
+}  // namespace
+}  // namespace vindrel
+
+BENCHMARK_MAIN();

@@ -1,0 +1,145 @@
+#include "game/stage/block_painter.h"
+
+#include <algorithm>
+
+namespace vindrel {
+
+namespace {
+
+// The steps of a segment: n = whole pixels of its length, q_i = end + d * i.
+struct Steps {
+    int n = 0;
+    Vec3 end, d;
+};
+
+Steps StepsOf(Vec3 start, Vec3 end) {
+    Vec3 v = start - end;
+    float length = v.Length();
+    Steps s;
+    s.n = int(length);
+    s.end = end;
+    if (s.n > 0) s.d = v * (1.0f / length);
+    return s;
+}
+
+Vec3 StepPoint(const Steps& s, int i) { return s.end + s.d * float(i); }
+
+// The block-write origin along one axis, as the reference computes it.
+int Origin(float q, int block, int k) { return int(q - float(block) * 0.5f + float(k)); }
+
+// Extent of a block write starting at `origin` inside [0, limit]; 0 when it writes nothing.
+int Extent(int origin, int limit, int block) {
+    if (origin < 0 || origin > limit) return 0;
+    return std::min({origin, limit - origin, block});
+}
+
+void Grow(IntRect& r, int x0, int y0, int x1, int y1) {
+    if (r.Empty()) {
+        r = {x0, y0, x1 - x0, y1 - y0};
+        return;
+    }
+    int rx1 = std::max(r.x + r.width, x1), ry1 = std::max(r.y + r.height, y1);
+    r.x = std::min(r.x, x0);
+    r.y = std::min(r.y, y0);
+    r.width = rx1 - r.x;
+    r.height = ry1 - r.y;
+}
+
+// Sorted, merged [begin, end) intervals of the block writes along one axis at one step.
+void AxisSpans(float q, int block, int limit, std::vector<std::pair<int, int>>& out) {
+    out.clear();
+    for (int k = 0; k < block; ++k) {
+        int origin = Origin(q, block, k);
+        int extent = Extent(origin, limit, block);
+        if (extent <= 0) continue;
+        out.emplace_back(origin, origin + extent);
+    }
+    // Origins grow with k, so the intervals come sorted by their start.
+    size_t w = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (w > 0 && out[i].first <= out[w - 1].second)
+            out[w - 1].second = std::max(out[w - 1].second, out[i].second);
+        else
+            out[w++] = out[i];
+    }
+    out.resize(w);
+}
+
+}  // namespace
+
+IntRect LineToReference(PixelCanvas& canvas, Vec3 start, Vec3 end, int blockWidth, int blockHeight, Rgba8 color) {
+    IntRect dirty;
+    Steps s = StepsOf(start, end);
+    for (int i = 0; i < s.n; ++i) {
+        Vec3 q = StepPoint(s, i);
+        for (int j = 0; j < blockHeight; ++j) {
+            int y = Origin(q.y, blockHeight, j);
+            if (y < 0 || y > canvas.height) continue;
+            for (int k = 0; k < blockWidth; ++k) {
+                int x = Origin(q.x, blockWidth, k);
+                if (x < 0 || x > canvas.width) continue;
+                int w = std::min({x, canvas.width - x, blockWidth});
+                int h = std::min({y, canvas.height - y, blockHeight});
+                for (int py = y; py < y + h; ++py)
+                    for (int px = x; px < x + w; ++px) canvas.At(px, py) = color;
+                if (w > 0 && h > 0) Grow(dirty, x, y, x + w, y + h);
+            }
+        }
+    }
+    return dirty;
+}
+
+IntRect BlockPainter::LineTo(PixelCanvas& canvas, Vec3 start, Vec3 end, int blockWidth, int blockHeight,
+                             Rgba8 color) {
+    IntRect dirty;
+    Steps s = StepsOf(start, end);
+    if (s.n <= 0 || canvas.width <= 0 || canvas.height <= 0) return dirty;
+    // The writes of one step cover (union of column spans) x (union of row spans), since a
+    // write's width depends only on its x and its height only on its y.
+    if (rows_.size() < size_t(canvas.height)) rows_.resize(size_t(canvas.height));
+    touched_.clear();
+    std::vector<Span> columns, rowSpans;
+    for (int i = 0; i < s.n; ++i) {
+        Vec3 q = StepPoint(s, i);
+        AxisSpans(q.x, blockWidth, canvas.width, columns);
+        if (columns.empty()) continue;
+        AxisSpans(q.y, blockHeight, canvas.height, rowSpans);
+        for (auto [y0, y1] : rowSpans)
+            for (int y = y0; y < y1; ++y) {
+                auto& row = rows_[size_t(y)];
+                if (row.empty()) touched_.push_back(y);
+                for (Span c : columns) {
+                    // Steps move along a line, so a span mostly overlaps the row's last one.
+                    if (!row.empty() && c.first <= row.back().second && c.second >= row.back().first) {
+                        row.back().first = std::min(row.back().first, c.first);
+                        row.back().second = std::max(row.back().second, c.second);
+                    } else {
+                        row.push_back(c);
+                    }
+                }
+            }
+    }
+    for (int y : touched_) {
+        auto& row = rows_[size_t(y)];
+        if (row.size() > 1) std::sort(row.begin(), row.end());
+        int begin = row[0].first, stop = row[0].second;
+        auto paint = [&](int x0, int x1) {
+            std::fill(&canvas.At(x0, y), &canvas.At(x0, y) + (x1 - x0), color);
+            Grow(dirty, x0, y, x1, y + 1);
+        };
+        for (size_t i = 1; i < row.size(); ++i) {
+            if (row[i].first <= stop) {
+                stop = std::max(stop, row[i].second);
+            } else {
+                paint(begin, stop);
+                begin = row[i].first;
+                stop = row[i].second;
+            }
+        }
+        paint(begin, stop);
+        row.clear();
+    }
+    return dirty;
+}
+
+}  // namespace vindrel

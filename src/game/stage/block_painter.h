@@ -1,0 +1,40 @@
+// Block painting of the eraser stages: a segment painted as square blocks into a CPU texture.
+//
+// LineTo paints exactly the pixels of the reference loops (LineToReference): a block at every
+// whole-pixel step from `end` towards `start` (start itself excluded), each block made of
+// blockWidth x blockHeight block writes; a block write at (x, y) covers min(x, width - x,
+// blockWidth) by min(y, height - y, blockHeight) pixels, and writes starting outside
+// [0, width] x [0, height] are skipped. The reference writes many pixels up to a hundred
+// times; LineTo computes the covered spans of each row once and writes each pixel once.
+// Pixels are RGBA8, row 0 at the bottom.
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "engine/math.h"
+#include "platform/render_device.h"
+
+namespace vindrel {
+
+struct PixelCanvas {
+    int width = 0, height = 0;
+    std::vector<Rgba8> pixels;  // width * height, row 0 at the bottom
+    void Fill(Rgba8 color) { pixels.assign(size_t(width) * size_t(height), color); }
+    Rgba8& At(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+class BlockPainter {
+public:
+    // Paints the segment; returns the rectangle of pixels written (empty when none).
+    IntRect LineTo(PixelCanvas& canvas, Vec3 start, Vec3 end, int blockWidth, int blockHeight, Rgba8 color);
+
+private:
+    using Span = std::pair<int, int>;  // [begin, end)
+    std::vector<std::vector<Span>> rows_;  // scratch, reused between calls
+    std::vector<int> touched_;
+};
+
+// The reference loops, block write by block write (tests and benchmarks compare against it).
+IntRect LineToReference(PixelCanvas& canvas, Vec3 start, Vec3 end, int blockWidth, int blockHeight, Rgba8 color);
+
+}  // namespace vindrel

@@ -1,0 +1,66 @@
+#include "game/stage/feedback.h"
+
+#include "engine/tween.h"
+#include "engine/world.h"
+#include "game/foundation/total_coin_observer.h"
+#include "game/ui/taptic_active_manager.h"
+
+namespace vindrel {
+
+void DiamondAnimator::PlayAnimation(int prevCount, int nextCount) {
+    if (!From) return;
+    Vec3 s = From->transform().position();
+    Vec3 target = Target ? Target->transform().position() : s;
+    int count = int(Diamonds.size());
+    for (int i = 0; i < count; ++i) {
+        GameObject* coin = Diamonds[size_t(i)].get();
+        if (coin) {
+            coin->transform().SetPosition(s);
+            coin->SetActive(true);
+        } else {
+            coin = &world().Instantiate(*From, gameObject().parent());
+            coin->transform().SetPosition(s);
+            coin->transform().SetRotation(0);
+            coin->SetActive(true);
+            Diamonds[size_t(i)] = Ref<GameObject>(coin);
+        }
+    }
+    std::uniform_real_distribution<float> jitter(-10.f, 10.f);
+    for (int i = 0; i < count; ++i) {
+        GameObject& coin = *Diamonds[size_t(i)];
+        float rx = jitter(random_), ry = jitter(random_);
+        Sequence sequence = MakeSequence(world());
+        sequence.Append(DOMove(coin.transform(), s + Vec3{rx, ry, 0}, 0.4f).SetEase(Ease::OutQuad));
+        sequence.AppendInterval(0.05f + 0.04f * float(i));
+        sequence.Append(DOMove(coin.transform(), target, 0.7f)
+                            .SetEase(Ease::OutCubic)
+                            .OnComplete([self = Ref<DiamondAnimator>(this), i, count, prevCount, nextCount] {
+                                if (self) self->Land(i, count, prevCount, nextCount);
+                            }));
+    }
+}
+
+void DiamondAnimator::Land(int index, int count, int prevCount, int nextCount) {
+    if (GameObject* coin = Diamonds[size_t(index)].get()) coin->SetActive(false);
+    // In float, as the wallet's step is defined: with 10 coins and 10 coins paid, one a landing.
+    float t = float(index + 1) / float(count);
+    int value = int(float(prevCount) + float(nextCount - prevCount) * t);
+    if (TotalCoinObserver* wallet = TotalCoinObserver::Singleton.get()) wallet->Coin.SetValue(value);
+    if (TapticActiveManager* taptic = TapticActiveManager::Instance(world())) taptic->Impact();
+    if (index + 1 == count) _animEndSbj.OnNext({});
+}
+
+void FingerNav::Update() {
+    if (!_transform) return;
+    _transform->transform().Rotate(-90.f * time().deltaTime);
+    if (finger) finger->transform().SetRotation(90.f);
+}
+
+void ImageScale::Start() {
+    transform().SetLocalScale({1, 1, 1});
+    Sequence pulse = MakeSequence(world());
+    pulse.Append(DOScale(transform(), 0.5f, 0.4f)).Append(DOScale(transform(), 1.0f, 0.4f));
+    pulse.SetLoops(-1);
+}
+
+}  // namespace vindrel

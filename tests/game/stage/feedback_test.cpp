@@ -1,0 +1,109 @@
+#include "game/stage/feedback.h"
+
+#include "game/foundation/total_coin_observer.h"
+#include "game/stage/loading.h"
+#include "game/stage/time_scaler.h"
+#include "support/game_fixture.h"
+
+namespace vindrel {
+namespace {
+
+using FeedbackTest = test::GameFixture;
+
+TEST_F(FeedbackTest, CoinsPayOneCoinPerLandingAndEndOnce) {
+    auto& wallet = world.CreateObject("Wallet").AddComponent<TotalCoinObserver>();
+    wallet.Coin.SetValue(37);
+    GameObject& canvas = world.CreateObject("Canvas");
+    GameObject& from = world.CreateObject("From", &canvas);
+    GameObject& target = world.CreateObject("Target", &canvas);
+    target.transform().SetAnchoredPosition({300, 800});
+    GameObject& holder = world.CreateObject("Coins", &canvas);
+    auto& anim = holder.AddComponent<DiamondAnimator>();
+    anim.From = Ref<GameObject>(&from);
+    anim.Target = Ref<GameObject>(&target);
+
+    std::vector<int> seen;
+    Subscription s = wallet.Coin.Subscribe([&](int c) { seen.push_back(c); });
+    int ends = 0;
+    Subscription e = anim.OnAnimEnd().Subscribe([&](Unit) { ++ends; });
+    anim.PlayAnimation(37, 47);
+    EXPECT_EQ(canvas.childCount(), 13u) << "ten copies of From fill the empty slots";
+    runner.RunSeconds(3);
+    EXPECT_EQ(seen, (std::vector<int>{37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47}));
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(prefs.GetInt("TotalCoin"), 47);
+    for (auto& coin : anim.Diamonds) EXPECT_FALSE(coin->activeSelf());
+
+    // A second run reuses the coins.
+    anim.PlayAnimation(47, 57);
+    runner.RunSeconds(3);
+    EXPECT_EQ(wallet.Coin.Value(), 57);
+    EXPECT_EQ(canvas.childCount(), 13u);
+    EXPECT_EQ(ends, 2);
+}
+
+TEST_F(FeedbackTest, TimeScalerCountsNestedPauses) {
+    EXPECT_NO_FATAL_FAILURE(TimeScaler::Pause());  // no instance: nothing
+    world.CreateObject("T").AddComponent<TimeScaler>();
+    struct Step {
+        void (*op)();
+        float scale;
+    };
+    for (Step s : {Step{TimeScaler::Pause, 0}, Step{TimeScaler::Pause, 0}, Step{TimeScaler::Resume, 0},
+                   Step{TimeScaler::Resume, 1}, Step{TimeScaler::Resume, 1}, Step{TimeScaler::Pause, 0}}) {
+        s.op();
+        EXPECT_EQ(world.time().timeScale, s.scale);
+    }
+}
+
+TEST_F(FeedbackTest, LoadingBarClampsAndLoadsTheGameSceneOnce) {
+    int loads = 0;
+    world.RegisterScene("GameScene", [&](World&) { ++loads; });
+    RawImage* rawp;
+    AnimatedProgressbar* progressp;
+    {
+        World::BuildScope build(world);  // references are set before Awake, as in a scene
+        GameObject& bar = world.CreateObject("Bar");
+        rawp = &bar.AddComponent<RawImage>();
+        rawp->SetUvRect({0, 0, 4, 1});
+        progressp = &world.CreateObject("Progress").AddComponent<AnimatedProgressbar>();
+        progressp->m_barUI = Ref<RawImage>(rawp);
+    }
+    RawImage& raw = *rawp;
+    AnimatedProgressbar& progress = *progressp;
+    GameObject& bar = raw.gameObject();
+    progress.SetFillAmount(1.7f);
+    EXPECT_FLOAT_EQ(progress.FillAmount(), 1);
+    progress.SetFillAmount(-0.2f);
+    EXPECT_FLOAT_EQ(progress.FillAmount(), 0);
+    progress.SetFillAmount(0.5f);
+    EXPECT_FLOAT_EQ(raw.uvRect().width, 2) << "the pattern is cut, not squeezed";
+    EXPECT_FLOAT_EQ(bar.transform().localScale().x, 0.5f);
+
+    auto& loader = world.CreateObject("Loader").AddComponent<LoadSceneScript>();
+    loader._progressBar = Ref<AnimatedProgressbar>(&progress);
+    float maxFill = 0;
+    bool loaded = runner.RunUntil([&] {
+        if (auto* p = world.FindObjectOfType<AnimatedProgressbar>()) maxFill = std::max(maxFill, p->FillAmount());
+        return loads > 0;
+    });
+    ASSERT_TRUE(loaded);
+    EXPECT_NEAR(world.time().time, 3.1, 0.1);
+    EXPECT_LE(maxFill, 1.0f);
+    runner.RunFrames(5);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(FeedbackTest, FingerCirclesWithoutTurning) {
+    GameObject& nav = world.CreateObject("Nav");
+    GameObject& finger = world.CreateObject("Finger", &nav);
+    finger.transform().SetAnchoredPosition({60, 0});
+    nav.AddComponent<FingerNav>().finger = Ref<GameObject>(&finger);
+    runner.RunSeconds(1.0);  // 60 frames, each turning 1.5 degrees
+    EXPECT_NEAR(nav.transform().localRotation(), -90, 0.5);
+    EXPECT_NEAR(finger.transform().position().y, -60, 1);
+    EXPECT_NEAR(finger.transform().rotation(), 90, 1e-3);
+}
+
+}  // namespace
+}  // namespace vindrel
