@@ -2,6 +2,7 @@
 // Report the ratio of the two per-segment times.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 
 #include "game/stage/block_painter.h"
@@ -10,13 +11,16 @@ namespace vindrel {
 namespace {
 
 std::vector<std::pair<Vec3, Vec3>> Segments() {
-    // Drag-event sized segments over a 1000x1000 picture: 2 to 60 pixels long.
+    // A rubbing stroke over a 1000x1000 picture, as drag events deliver it: each segment
+    // starts where the last one ended and is up to 60 pixels long.
     std::mt19937 rng(7);
-    std::uniform_real_distribution<float> pos(0.f, 1000.f), step(-42.f, 42.f);
+    std::uniform_real_distribution<float> step(-42.f, 42.f);
     std::vector<std::pair<Vec3, Vec3>> out;
+    Vec3 a{500, 500};
     for (int i = 0; i < 256; ++i) {
-        Vec3 a{pos(rng), pos(rng)};
-        out.push_back({a, {a.x + step(rng), a.y + step(rng)}});
+        Vec3 b{std::clamp(a.x + step(rng), 0.f, 1000.f), std::clamp(a.y + step(rng), 0.f, 1000.f)};
+        out.push_back({a, b});
+        a = b;
     }
     return out;
 }

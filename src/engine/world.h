@@ -147,6 +147,13 @@ public:
     bool paused() const { return paused_; }
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // The first added system of type T, or null.
+    template <class T>
+    T* GetSystem() const {
+        for (EngineSystem* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
     // Something visible changed since the last render.
     bool changed() const { return changed_; }
     void MarkChanged() { changed_ = true; }

@@ -95,50 +95,41 @@ IntRect BlockPainter::LineTo(PixelCanvas& canvas, Vec3 start, Vec3 end, int bloc
     Steps s = StepsOf(start, end);
     if (s.n <= 0 || canvas.width <= 0 || canvas.height <= 0) return dirty;
     // The writes of one step cover (union of column spans) x (union of row spans), since a
-    // write's width depends only on its x and its height only on its y.
-    if (rows_.size() < size_t(canvas.height)) rows_.resize(size_t(canvas.height));
+    // write's width depends only on its x and its height only on its y. Along a segment the
+    // columns of a row grow as one span; anything else is kept aside.
+    constexpr Span EMPTY{0, 0};
+    if (rows_.size() < size_t(canvas.height)) rows_.resize(size_t(canvas.height), EMPTY);
     touched_.clear();
-    std::vector<Span> columns, rowSpans;
+    extra_.clear();
     for (int i = 0; i < s.n; ++i) {
         Vec3 q = StepPoint(s, i);
-        AxisSpans(q.x, blockWidth, canvas.width, columns);
-        if (columns.empty()) continue;
-        AxisSpans(q.y, blockHeight, canvas.height, rowSpans);
-        for (auto [y0, y1] : rowSpans)
+        AxisSpans(q.x, blockWidth, canvas.width, columns_);
+        if (columns_.empty()) continue;
+        AxisSpans(q.y, blockHeight, canvas.height, rowSpans_);
+        for (auto [y0, y1] : rowSpans_)
             for (int y = y0; y < y1; ++y) {
-                auto& row = rows_[size_t(y)];
-                if (row.empty()) touched_.push_back(y);
-                for (Span c : columns) {
-                    // Steps move along a line, so a span mostly overlaps the row's last one.
-                    if (!row.empty() && c.first <= row.back().second && c.second >= row.back().first) {
-                        row.back().first = std::min(row.back().first, c.first);
-                        row.back().second = std::max(row.back().second, c.second);
+                Span& row = rows_[size_t(y)];
+                for (Span c : columns_) {
+                    if (row == EMPTY) {
+                        row = c;
+                        touched_.push_back(y);
+                    } else if (c.first <= row.second && c.second >= row.first) {
+                        row = {std::min(row.first, c.first), std::max(row.second, c.second)};
                     } else {
-                        row.push_back(c);
+                        extra_.push_back({y, c});
                     }
                 }
             }
     }
+    auto paint = [&](int y, Span span) {
+        std::fill(&canvas.At(span.first, y), &canvas.At(span.first, y) + (span.second - span.first), color);
+        Grow(dirty, span.first, y, span.second, y + 1);
+    };
     for (int y : touched_) {
-        auto& row = rows_[size_t(y)];
-        if (row.size() > 1) std::sort(row.begin(), row.end());
-        int begin = row[0].first, stop = row[0].second;
-        auto paint = [&](int x0, int x1) {
-            std::fill(&canvas.At(x0, y), &canvas.At(x0, y) + (x1 - x0), color);
-            Grow(dirty, x0, y, x1, y + 1);
-        };
-        for (size_t i = 1; i < row.size(); ++i) {
-            if (row[i].first <= stop) {
-                stop = std::max(stop, row[i].second);
-            } else {
-                paint(begin, stop);
-                begin = row[i].first;
-                stop = row[i].second;
-            }
-        }
-        paint(begin, stop);
-        row.clear();
+        paint(y, rows_[size_t(y)]);
+        rows_[size_t(y)] = EMPTY;
     }
+    for (auto& [y, span] : extra_) paint(y, span);
     return dirty;
 }
 

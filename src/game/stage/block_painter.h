@@ -30,8 +30,12 @@ public:
 
 private:
     using Span = std::pair<int, int>;  // [begin, end)
-    std::vector<std::vector<Span>> rows_;  // scratch, reused between calls
+    // Scratch reused between calls: the covered span of each row, the rows touched, and the
+    // rare spans that did not join their row's span (painted separately).
+    std::vector<Span> rows_;
     std::vector<int> touched_;
+    std::vector<std::pair<int, Span>> extra_;
+    std::vector<Span> columns_, rowSpans_;
 };
 
 // The reference loops, block write by block write (tests and benchmarks compare against it).
