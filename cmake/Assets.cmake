@@ -62,6 +62,18 @@ foreach(rel IN LISTS vindrel_stage_jsons)
   list(APPEND vindrel_asset_outputs ${out})
 endforeach()
 
+# Settings files of the game and of the SDK side, copied as they are.
+foreach(rel settings.json sdk_settings.json)
+  set(out ${VINDREL_ASSETS_OUTPUT_DIR}/${rel})
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VINDREL_ASSETS_SOURCE_DIR}/${rel} ${out}
+    DEPENDS ${VINDREL_ASSETS_SOURCE_DIR}/${rel}
+    COMMENT "Copying ${rel}"
+    VERBATIM)
+  list(APPEND vindrel_asset_outputs ${out})
+endforeach()
+
 # The index is written at generate time and only rewritten when the id set changes.
 list(SORT vindrel_stage_ids COMPARE NATURAL)
 list(JOIN vindrel_stage_ids ", " vindrel_stage_id_text)

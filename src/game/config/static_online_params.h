@@ -1,0 +1,32 @@
+// The publisher's online parameters the stage flow reads, at their built-in defaults: the
+// level from which "new_user_pass_level" is sent, and the advertisement count from which
+// "Passlevel&Count_Video" is sent. Loading fetched values comes with the online parameters.
+#pragma once
+#include <cstdlib>
+#include <string>
+
+namespace vindrel {
+
+class OnlineParam {
+public:
+    OnlineParam(std::string key, std::string defaultValue) : Key(std::move(key)), DefaultValue(std::move(defaultValue)) {}
+    std::string Key;
+    std::string DefaultValue;
+    void UpdateValueByKey(std::string value) { DefaultValue = std::move(value); }
+    // The integer parse of the current value (0 when it is not a number).
+    int IntValue() const { return std::atoi(DefaultValue.c_str()); }
+};
+
+class StaticOnlineParams {
+public:
+    static OnlineParam& NewUserPassXLevelOnlineParams() {
+        static OnlineParam p{"NewUserPassXLevel", "8"};
+        return p;
+    }
+    static OnlineParam& NewUserAdsCountOnlineParams() {
+        static OnlineParam p{"NewUserAdsCount", "15"};
+        return p;
+    }
+};
+
+}  // namespace vindrel

@@ -1,0 +1,152 @@
+#include "game/stage/stage_catalog.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+
+namespace vindrel {
+
+namespace {
+
+using nlohmann::json;
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+bool ParsePoint(const json& j, Vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+bool ParsePoints(const json& j, std::vector<Vec2>& out) {
+    if (!j.is_array()) return false;
+    for (const json& p : j) {
+        Vec2 v;
+        if (!ParsePoint(p, v)) return false;
+        out.push_back(v);
+    }
+    return true;
+}
+
+bool ParseRange(const json& j, StageRecord::Range& out) {
+    if (!j.is_object() || !j.contains("min") || !j.contains("max") || !j["min"].is_number() || !j["max"].is_number())
+        return false;
+    out = {j["min"].get<float>(), j["max"].get<float>()};
+    return out.min <= out.max;
+}
+
+}  // namespace
+
+bool ParseHexColor(const std::string& text, Color& out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    unsigned value = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        char c = text[i];
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return false;
+        value = value * 16 + unsigned(digit);
+    }
+    if (text.size() == 7) value = value << 8 | 0xFF;
+    out = Color::FromRgba(value);
+    return true;
+}
+
+bool ParseStageRecord(const std::string& text, StageRecord& out, std::string& error) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    StageRecord r;
+    if (!j.contains("id") || !j["id"].is_number_integer() || j["id"].get<int>() <= 0) {
+        error = "id must be a positive whole number";
+        return false;
+    }
+    r.id = j["id"].get<int>();
+    const json& caption = j.value("caption", json::object());
+    r.captionBefore = caption.value("before", std::string());
+    r.captionAfter = caption.value("after", std::string());
+    r.note = j.value("note", std::string());
+    if (!j.contains("answerArea") || !j["answerArea"].is_array() || j["answerArea"].empty()) {
+        error = "answerArea must hold at least one polygon";
+        return false;
+    }
+    for (const json& polygon : j["answerArea"]) {
+        std::vector<Vec2> points;
+        if (!ParsePoints(polygon, points) || points.size() < 3) {
+            error = "every answerArea polygon needs at least 3 [x, y] points";
+            return false;
+        }
+        r.answerArea.push_back(std::move(points));
+    }
+    if (!j.contains("answerLine") || !ParsePoints(j["answerLine"], r.answerLine) || r.answerLine.size() < 2) {
+        error = "answerLine needs at least 2 [x, y] points";
+        return false;
+    }
+    if (j.contains("guide")) {
+        const json& g = j["guide"];
+        if (!g.is_object() || !g.value("x", json()).is_number() || !g.value("y", json()).is_number()) {
+            error = "guide needs x and y";
+            return false;
+        }
+        r.guide = StageRecord::Guide{{g["x"].get<float>(), g["y"].get<float>()}, g.value("radius", 60.f)};
+    }
+    if (!ParseRange(j.value("distanceRange", json()), r.distance) || !ParseRange(j.value("widthRange", json()), r.width) ||
+        !ParseRange(j.value("heightRange", json()), r.height)) {
+        error = "distanceRange, widthRange and heightRange need numbers min <= max";
+        return false;
+    }
+    if (j.contains("inkColor") && (!j["inkColor"].is_string() || !ParseHexColor(j["inkColor"].get<std::string>(), r.ink))) {
+        error = "inkColor must be #RRGGBB or #RRGGBBAA";
+        return false;
+    }
+    r.eraser = j.value("eraser", false);
+    out = std::move(r);
+    return true;
+}
+
+std::vector<StageRecord> LoadStageCatalog(const std::string& assetRoot) {
+    std::vector<StageRecord> records;
+    std::string text;
+    std::string indexPath = assetRoot + "/stages/index.json";
+    if (!ReadFile(indexPath, text)) {
+        LogError("stages: cannot read " + indexPath);
+        return records;
+    }
+    json index = json::parse(text, nullptr, false);
+    if (index.is_discarded() || !index.contains("stages") || !index["stages"].is_array()) {
+        LogError("stages: " + indexPath + " has no \"stages\" list");
+        return records;
+    }
+    for (const json& idJson : index["stages"]) {
+        if (!idJson.is_number_integer()) continue;
+        int id = idJson.get<int>();
+        std::string path = fmt::format("{}/stages/{:03d}/stage.json", assetRoot, id);
+        StageRecord record;
+        std::string error;
+        if (!ReadFile(path, text)) {
+            LogError("stages: cannot read " + path);
+        } else if (!ParseStageRecord(text, record, error)) {
+            LogError("stages: " + path + ": " + error);
+        } else if (record.id != id) {
+            LogError(fmt::format("stages: {} holds id {}, not {}", path, record.id, id));
+        } else {
+            records.push_back(std::move(record));
+        }
+    }
+    return records;
+}
+
+}  // namespace vindrel

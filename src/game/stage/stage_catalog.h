@@ -1,0 +1,45 @@
+// The stage records shipped with the game: assets/stages/index.json lists the ids, and each
+// assets/stages/NNN/stage.json describes one stage (see assets/stages/README.md). Picture
+// coordinates: 1000 x 1000, origin top-left, y down.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace vindrel {
+
+struct StageRecord {
+    struct Range {
+        float min = 0, max = 0;
+    };
+    struct Guide {
+        Vec2 center;
+        float radius = 60;
+    };
+    int id = 0;
+    std::string captionBefore, captionAfter, note;
+    std::vector<std::vector<Vec2>> answerArea;  // polygons
+    std::vector<Vec2> answerLine;
+    std::optional<Guide> guide;
+    Range distance, width, height;
+    Color ink{0, 0, 0, 1};
+    bool eraser = false;
+};
+
+constexpr float PICTURE_SIZE = 1000.f;
+
+// A picture point (top-left origin, y down) in the local space of an object centred on the
+// picture (world units, y up).
+inline Vec2 PictureToLocal(Vec2 p) { return {p.x - PICTURE_SIZE / 2, PICTURE_SIZE / 2 - p.y}; }
+
+// Parses one stage.json text; false with a reason when it is not a valid record.
+bool ParseStageRecord(const std::string& json, StageRecord& out, std::string& error);
+// Every valid record listed in the index under `assetRoot`, in index order. Bad records are
+// logged and left out; a missing index gives an empty list and a log error.
+std::vector<StageRecord> LoadStageCatalog(const std::string& assetRoot);
+// "#RRGGBB" or "#RRGGBBAA".
+bool ParseHexColor(const std::string& text, Color& out);
+
+}  // namespace vindrel
