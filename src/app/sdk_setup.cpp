@@ -1,0 +1,107 @@
+#include "app/sdk_setup.h"
+
+#include "android_side/android_side.h"
+#include "android_side/wbn_proxy_java.h"
+#include "backends/headless/headless_audio.h"
+#include "engine/log.h"
+#include "engine/services.h"
+#include "game/sdk/loom.h"
+#include "game/sdk/sdk_callback_stats.h"
+#include "game/sdk/wbn_native_interface.h"
+#include "game/sdk/wbn_native_interface_default.h"
+#include "game/sdk/wbn_sdk_callback.h"
+#include "platform/java_runtime.h"
+#include "platform/task_executor.h"
+
+namespace vindrel {
+
+namespace {
+
+// The side and the audio backend cannot reach the engine's log; this hands them its lines.
+class EngineLogSink final : public LogSink {
+  public:
+    void Write(LogLevel level, std::string_view line) override { Logger::Get().Write(level, line); }
+};
+
+}  // namespace
+
+SdkSetup::SdkSetup() = default;
+
+SdkSetup::~SdkSetup() {
+    // The native interface holds the side's object and the slots hold game callbacks: both go
+    // before the side and the world they point into.
+    WBNNativeInterface::SetInstance(nullptr);
+    WBNSDKCallback::Clear();
+    Loom::DropPending();
+}
+
+std::unique_ptr<SdkSetup> SetUpSdk(const SdkSetupOptions& options, PrefStore& prefs, Services& services,
+                                   std::string& error) {
+    std::unique_ptr<SdkSetup> setup(new SdkSetup());
+    setup->log_ = std::make_unique<EngineLogSink>();
+    setup->audio_ = std::make_unique<HeadlessAudio>(setup->log_.get());
+    services.audio = setup->audio_.get();
+
+    if (options.sdkNone) {
+        services.java = nullptr;
+        WBNNativeInterface::SetInstance(std::make_unique<WBNNativeInterfaceDefault>());
+        setup->adsText_ = "none";
+        Log("SDK: none; no advertisement reports its end, so the game stops after the next button");
+        return setup;
+    }
+
+    std::string adsText = options.ads.empty() ? (options.headless ? "instant" : "demo") : options.ads;
+    std::optional<AdsMode> mode = ParseAdsMode(adsText, &error);
+    if (!mode) return nullptr;
+    setup->adsText_ = AdsModeText(*mode);
+
+    AndroidSideOptions side;
+    side.mode = *mode;
+    side.settingsPath = options.settingsPath;
+    side.urlOpener = services.urlOpener;
+    side.log = setup->log_.get();
+    if (options.deterministic) {
+        setup->executor_ = std::make_unique<ManualExecutor>();
+        side.executor = setup->executor_.get();
+    }
+    setup->runtime_ = std::make_unique<JavaRuntime>();
+    setup->side_ = RegisterAndroidSide(*setup->runtime_, prefs, std::move(side));
+    if (!setup->side_) {
+        error = "the substitute SDK could not be registered";
+        return nullptr;
+    }
+    services.java = setup->runtime_.get();
+    // The Android implementation is created on first use, over the runtime just installed.
+    WBNNativeInterface::SetInstance(nullptr);
+    Log("SDK: substitute Android side, ads " + setup->adsText_);
+    return setup;
+}
+
+void SdkSetup::Step(double frameSeconds) {
+    if (executor_) executor_->Advance(frameSeconds);
+    if (!side_ || adCardDrawn_) return;
+    // Until the game draws the demo card, nobody can press "Watch": take the offer for the
+    // player, so a rewarded hint still works in demo runs.
+    AdPresentation& card = side_->Presentation();
+    if (card.Current().kind == AdCardKind::RewardedOffer) {
+        Log("SDK: no ad card is drawn; the demo rewarded video is watched");
+        card.Watch();
+    }
+}
+
+nlohmann::ordered_json SdkSetup::StateJson() const {
+    nlohmann::ordered_json out;
+    out["sdk"] = side_ ? "android" : "none";
+    out["ads"] = adsText_;
+    if (side_) out["side"] = side_->ToJson();
+    out["game"] = SdkCallbackStats::ToJson();
+    out["loomPending"] = Loom::PendingCount();
+    return out;
+}
+
+nlohmann::ordered_json SdkStateJson(const SdkSetup* setup) {
+    if (!setup) return {{"sdk", "none"}};
+    return setup->StateJson();
+}
+
+}  // namespace vindrel

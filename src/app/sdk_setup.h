@@ -1,0 +1,71 @@
+// Chooses and starts the publisher SDK's side for this run: our substitute Android side over
+// the in-process Java runtime (instant answers by default when headless, the demo ad card
+// otherwise, or forced failures), or no SDK at all with --sdk=none.
+//
+// Call SetUpSdk before installing the services it fills (java, audio), and keep the returned
+// object alive until those services are uninstalled and the World is gone.
+#pragma once
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace vindrel {
+
+struct Services;
+class PrefStore;
+class JavaRuntime;
+class WBNProxyJava;
+class ManualExecutor;
+class HeadlessAudio;
+class LogSink;
+
+struct SdkSetupOptions {
+    std::string ads;           // the --ads value: instant | demo | fail:57|58|59; empty: the default
+    bool sdkNone = false;      // --sdk=none
+    bool headless = false;     // picks the default ads mode: instant when headless, demo otherwise
+    std::string settingsPath;  // the side's JSON settings (sdk_settings.json); empty: defaults
+    // Answers on a manual executor moved by Step instead of the side's worker thread, so a
+    // headless run is the same every time. The app must then call Step every frame.
+    bool deterministic = false;
+};
+
+class SdkSetup {
+  public:
+    ~SdkSetup();
+    SdkSetup(const SdkSetup&) = delete;
+    SdkSetup& operator=(const SdkSetup&) = delete;
+
+    // Once per frame, after World::Frame: runs the side's answers that are due (deterministic
+    // runs) and, while no ad card is drawn, watches a demo rewarded offer so the game goes on.
+    void Step(double frameSeconds);
+    // Whether the game draws the demo ad card itself (then Step leaves the offer to the player).
+    void SetAdCardDrawn(bool drawn) { adCardDrawn_ = drawn; }
+    // Null with --sdk=none.
+    WBNProxyJava* Side() const { return side_.get(); }
+    // {"sdk": "android"|"none", "ads": mode, "side": {mode, stats, callbacks, journal},
+    //  "game": {"received": {...}, "ran": {...}}, "loomPending": n}
+    nlohmann::ordered_json StateJson() const;
+
+  private:
+    friend std::unique_ptr<SdkSetup> SetUpSdk(const SdkSetupOptions&, PrefStore&, Services&, std::string&);
+    SdkSetup();
+
+    std::string adsText_;
+    bool adCardDrawn_ = false;
+    std::unique_ptr<LogSink> log_;
+    std::unique_ptr<HeadlessAudio> audio_;
+    std::unique_ptr<ManualExecutor> executor_;  // before the side, which runs on it
+    std::unique_ptr<JavaRuntime> runtime_;
+    std::shared_ptr<WBNProxyJava> side_;
+};
+
+// Starts the side chosen by `options` and fills services.java (absent with --sdk=none) and
+// services.audio. Returns null with a message in `error` for a bad --ads value.
+std::unique_ptr<SdkSetup> SetUpSdk(const SdkSetupOptions& options, PrefStore& prefs, Services& services,
+                                   std::string& error);
+
+// The SDK part of --dump-state; {"sdk": "none"} without a setup.
+nlohmann::ordered_json SdkStateJson(const SdkSetup* setup);
+
+}  // namespace vindrel
