@@ -1,0 +1,124 @@
+#include "engine/effects/line_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/runner.h"
+#include "engine/text/font_atlas.h"
+#include "engine/ui/ui_painter.h"
+
+namespace vindrel {
+namespace {
+
+struct LineRendererTest : ::testing::Test {
+    HeadlessRunner runner;
+    World& world = runner.world();
+    LineRenderer& line = world.CreateObject("Line").AddComponent<LineRenderer>();
+    FontAtlas font = FontAtlas::Placeholder();
+
+    // The stroke's geometry in viewport pixels, as the UI renderer would take it.
+    DrawList Draw() {
+        DrawList list;
+        DrawListBuilder builder(list);
+        const float s = world.canvasScaleFactor();
+        const Rect vp = world.viewport();
+        UiPainter painter(builder, Affine2D::Trs({vp.width / 2, vp.height / 2}, 0, {s, s}), font, {});
+        line.Populate(painter);
+        return list;
+    }
+    static Rect Bounds(const DrawList& list) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const DrawVertex& v : list.vertices) {
+            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+};
+
+TEST_F(LineRendererTest, PositionsGrowShrinkAndRejectBadIndices) {
+    EXPECT_EQ(line.positionCount(), 0);
+    line.SetPositionCount(2);
+    line.SetPosition(1, {5, 6});
+    EXPECT_EQ(line.GetPosition(0), Vec3{});
+    EXPECT_EQ(line.GetPosition(1), (Vec3{5, 6}));
+    line.SetPositionCount(3);
+    line.SetPosition(2, {7, 8});
+    line.SetPositionCount(1);
+    EXPECT_EQ(line.positionCount(), 1);
+    line.SetPosition(3, {1, 1});
+    EXPECT_EQ(line.GetPosition(-1), Vec3{});
+    EXPECT_TRUE(runner.log().Contains("LineRenderer: SetPosition index 3 out of range (count 1)"));
+    EXPECT_TRUE(runner.log().Contains("LineRenderer: GetPosition index -1 out of range (count 1)"));
+    line.SetPositionCount(-4);
+    EXPECT_EQ(line.positionCount(), 0);
+    line.SetPositions({{1, 2}, {3, 4}, {5, 6}});
+    EXPECT_EQ(line.positionCount(), 3);
+    EXPECT_EQ(line.GetPosition(2), (Vec3{5, 6}));
+}
+
+TEST_F(LineRendererTest, WorldStrokeCoversItsWidthWithRoundEndsAndRunsStartToEndColour) {
+    line.SetPositions({{-100, 0}, {100, 0}});
+    line.SetWidth(20, 20);
+    line.SetStartColor({1, 0, 0, 1});
+    line.SetEndColor({0, 0, 1, 1});
+    const float s = world.canvasScaleFactor();
+    const Rect vp = world.viewport();
+
+    line.numCapVertices = 0;
+    Rect b = Bounds(Draw());
+    EXPECT_NEAR(b.x, vp.width / 2 - 100 * s, 0.01);
+    EXPECT_NEAR(b.width, 200 * s, 0.01);
+    EXPECT_NEAR(b.height, 20 * s, 0.01);
+
+    line.numCapVertices = 6;
+    const DrawList capped = Draw();
+    b = Bounds(capped);
+    EXPECT_NEAR(b.width, 220 * s, 0.5);  // half a width of cap at each end, as a polygon
+    // The first segment's start corner is red, its end corner blue.
+    EXPECT_EQ(capped.vertices[0].color, (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(capped.vertices[2].color, (Rgba8{0, 0, 255, 255}));
+
+    line.SetWidth(20, 0);  // tapering: the far end is a point
+    line.numCapVertices = 0;
+    const DrawList tapered = Draw();
+    EXPECT_NEAR(tapered.vertices[2].y, tapered.vertices[3].y, 0.01);
+}
+
+TEST_F(LineRendererTest, LocalPointsFollowTheTransformButWidthStaysInWorldUnits) {
+    line.transform().SetAnchoredPosition({100, 200});
+    line.transform().SetLocalRotation(90);
+    line.transform().SetLocalScale({2, 2, 1});
+    line.SetUseWorldSpace(false);
+    line.SetPositions({{0, 0}, {50, 0}});
+    line.SetWidth(10, 10);
+    line.numCapVertices = 0;
+    const float s = world.canvasScaleFactor();
+    const Rect vp = world.viewport();
+    const Rect b = Bounds(Draw());
+    // Local (50, 0) turned 90 degrees and doubled is 100 units up from the pivot.
+    EXPECT_NEAR(b.x + b.width / 2, vp.width / 2 + 100 * s, 0.01);
+    EXPECT_NEAR(b.y, vp.height / 2 + 200 * s, 0.01);
+    EXPECT_NEAR(b.height, 100 * s, 0.01);
+    EXPECT_NEAR(b.width, 10 * s, 0.01);
+}
+
+TEST_F(LineRendererTest, NothingOrOnePointAndDirectFieldWritesRedraw) {
+    EXPECT_TRUE(Draw().vertices.empty());
+    line.SetPositions({{10, 10}});
+    EXPECT_FALSE(Draw().vertices.empty());  // a dot at the pen's first touch
+    line.numCapVertices = 0;
+    EXPECT_TRUE(Draw().vertices.empty());
+
+    runner.Frame();
+    Draw();
+    world.ClearChanged();
+    runner.Frame();
+    EXPECT_FALSE(world.changed());
+    line.endColor = {0, 1, 0, 1};  // written straight into the field
+    runner.Frame();
+    EXPECT_TRUE(world.changed());
+}
+
+}  // namespace
+}  // namespace vindrel
