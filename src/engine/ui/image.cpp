@@ -15,7 +15,11 @@ void Image::SetNativeSize() {
 }
 
 void Image::Populate(UiPainter& painter) {
-    painter.FillRect(transform(), transform().rect(), sprite_.uv, color(), sprite_.texture, material());
+    painter.FillRect(transform(), transform().rect(), sprite_.uv, drawColor(), sprite_.texture, material());
+}
+
+LayoutSizes Image::GetLayoutSizes(int axis) const {
+    return {0, sprite_.texture ? AxisOf(sprite_.pixelSize, axis) : 0, -1};
 }
 
 void RawImage::SetTexture(TextureId texture) {
@@ -29,7 +33,7 @@ void RawImage::SetUvRect(Rect uv) {
 }
 
 void RawImage::Populate(UiPainter& painter) {
-    painter.FillRect(transform(), transform().rect(), uvRect_, color(), texture_, material());
+    painter.FillRect(transform(), transform().rect(), uvRect_, drawColor(), texture_, material());
 }
 
 }  // namespace vindrel

@@ -34,7 +34,7 @@ void Text::SetWrap(bool wrap) {
 void Text::Populate(UiPainter& painter) {
     if (text_.empty()) return;
     TextLayout layout = LayoutText(painter.font(), text_, settings_, transform().rect());
-    painter.DrawText(transform(), layout, color());
+    painter.DrawText(transform(), layout, drawColor());
 }
 
 }  // namespace vindrel

@@ -1,11 +1,25 @@
 #include "engine/ui/ui_painter.h"
 
+#include <algorithm>
+
 #include "engine/text/text_draw.h"
 
 namespace vindrel {
 
+Color UiPainter::EffectColor(Color own) const {
+    Color c = effect_->color;
+    if (effect_->useGraphicAlpha) c.a *= own.a;
+    return c;
+}
+
 void UiPainter::FillRect(const RectTransform& t, Rect local, Rect uv, Color color, TextureId texture,
                          const Material& material) {
+    if (effect_) {
+        if (ToRgba8(color).a == 0) return;  // an invisible element casts no outline
+        local.x += effect_->offset.x;
+        local.y += effect_->offset.y;
+        color = EffectColor(color);
+    }
     const Rgba8 c = ToRgba8(color);
     if (c.a == 0) return;
     const Affine2D m = ToViewport(t);
@@ -24,7 +38,17 @@ void UiPainter::FillRect(const RectTransform& t, Rect local, Rect uv, Color colo
 }
 
 void UiPainter::DrawText(const RectTransform& t, const TextLayout& layout, Color color, float dilate) {
-    AppendText(builder_, font_, layout, ToViewport(t), ToRgba8(color), fontTexture_, dilate);
+    Affine2D m = ToViewport(t);
+    if (effect_) {
+        if (ToRgba8(color).a == 0) return;
+        m = m * Affine2D::Trs(effect_->offset, 0, {1, 1});
+        color = EffectColor(color);
+        // Local units to signed-distance units; the atlas cannot grow a glyph past its spread.
+        if (layout.scale > 0)
+            dilate =
+                std::clamp(dilate + effect_->thicken / layout.scale * font_.DistancePerPixel(), 0.0f, 0.45f);
+    }
+    AppendText(builder_, font_, layout, m, ToRgba8(color), fontTexture_, dilate);
 }
 
 void UiPainter::PushMask(const RectTransform& t) {

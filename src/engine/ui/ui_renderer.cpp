@@ -1,10 +1,15 @@
 #include "engine/ui/ui_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/bitmap.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/outline.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_painter.h"
 
 namespace vindrel {
@@ -14,6 +19,31 @@ UiRenderer::UiRenderer(World& world, RenderDevice& device, const std::string& fo
     fontTexture_ = CreateTexture(device_, font_.AtlasBitmap());
     world_.AddSystem(this);
 }
+
+namespace {
+
+// Outlines of the object, drawn beneath each of its graphics.
+void PaintOutlines(GameObject& object, Graphic& g, UiPainter& painter) {
+    for (Outline* o : object.GetComponents<Outline>()) {
+        if (!o->enabled()) continue;
+        const Vec2 d = o->effectDistance();
+        PaintEffect effect{{}, o->effectColor(), o->useGraphicAlpha()};
+        if (dynamic_cast<Text*>(&g)) {
+            effect.thicken = std::max(std::fabs(d.x), std::fabs(d.y));
+            painter.SetEffect(&effect);
+            g.Populate(painter);
+        } else {
+            for (Vec2 offset : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}}) {
+                effect.offset = offset;
+                painter.SetEffect(&effect);
+                g.Populate(painter);
+            }
+        }
+        painter.SetEffect(nullptr);
+    }
+}
+
+}  // namespace
 
 UiRenderer::~UiRenderer() {
     world_.RemoveSystem(this);
@@ -27,6 +57,7 @@ void UiRenderer::Visit(GameObject& object, UiPainter& painter) {
     for (size_t i = 0; i < object.componentCount(); ++i) {
         auto* g = dynamic_cast<Graphic*>(object.GetComponentAt(i));
         if (!g || !g->enabled() || (mask && !mask->showMaskGraphic)) continue;
+        PaintOutlines(object, *g, painter);
         g->Populate(painter);
     }
     if (mask) painter.PushMask(object.transform());
