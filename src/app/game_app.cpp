@@ -1,18 +1,43 @@
 #include "app/game_app.h"
 
-#include <cstdio>
-#include <memory>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "app/replay.h"
+#include "app/scene_dump.h"
+#include "app/sdk_setup.h"
 #include "backends/headless/data_dir.h"
+#include "backends/headless/headless_window.h"
+#include "backends/headless/png_writer.h"
 #include "backends/headless/sqlite_pref_store.h"
 #include "engine/log.h"
+#include "engine/render/texture_library.h"
 #include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_renderer.h"
 #include "engine/world.h"
+#include "game/stage/automation.h"
 #include "scenes/scenes.h"
+#ifdef VINDREL_HAS_DESKTOP
+#include "backends/desktop/sdl_window.h"
+#endif
 
 namespace vindrel {
 
 namespace {
+
+// Forwards backend diagnostics to the engine's log.
+class EngineLogSink final : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view line) override { Logger::Get().Write(level, line); }
+};
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -20,13 +45,38 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-int RunHeadless(const Options& o, World& world, ManualClock& clock) {
-    int frames = o.frames >= 0 ? o.frames : int(2.0 / o.fixedDt);
-    for (int i = 0; i < frames && !world.quitRequested(); ++i) {
-        clock.Advance(o.fixedDt);
-        world.Frame();
+bool IsDir(const std::string& path) { return std::ifstream(path + "/stages/index.json").good(); }
+
+// The baked assets: $VINDREL_ASSETS, else beside the binary's build tree, else ./assets.
+std::string FindAssetRoot() {
+    if (const char* env = std::getenv("VINDREL_ASSETS"); env && *env) return env;
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        std::string dir(exe);
+        dir = dir.substr(0, dir.rfind('/'));
+        for (const char* up : {"/../assets", "/assets", "/../share/vindrel/assets"})
+            if (IsDir(dir + up)) return dir + up;
     }
-    return 0;
+    return "assets";
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
+bool Screenshot(RenderDevice& device, IntSize size, const std::string& path) {
+    std::vector<uint8_t> rgba;
+    std::string error;
+    if (!device.ReadPixels(SCREEN_TARGET, {0, 0, size.width, size.height}, rgba) ||
+        !headless::WritePngBottomUp(path, size.width, size.height, rgba.data(), error)) {
+        LogError("screenshot: cannot write " + path + (error.empty() ? "" : ": " + error));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -36,27 +86,91 @@ int RunGame(const Options& o) {
         std::fprintf(stderr, "vindrel: cannot open log file %s\n", o.logFile.c_str());
         return 2;
     }
-    std::string dir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    SqlitePrefStore store(dir, [](std::string_view line) { LogError(line); });
-    Services services;
-    services.prefs = &store;
-    ScopedServices installed(services);
-
-    bool headless = o.headless;
-    if (!headless && !HasDisplay()) {
+    std::vector<ReplayEvent> replayEvents;
+    if (!o.replayFile.empty()) {
+        std::ifstream in(o.replayFile, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "vindrel: cannot read replay %s\n", o.replayFile.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!ParseReplay(text.str(), replayEvents, error)) {
+            std::fprintf(stderr, "vindrel: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    bool headlessRun = o.headless;
+    if (!headlessRun && !HasDisplay()) {
         std::fprintf(stderr,
                      "vindrel: no display here (DISPLAY is not set), so there is no window to play in.\n"
-                     "Run with --headless for an offscreen run.\n");
+                     "Run it with --headless for an offscreen run (see --help), or with --web to play in a browser.\n");
         return 1;
     }
-    if (!headless) {
-        std::fprintf(stderr, "vindrel: the desktop window is not built yet; running headless instead.\n");
-        headless = true;
+
+    std::string assetRoot = FindAssetRoot();
+    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    SqlitePrefStore store(dataDir, [](std::string_view line) { LogError(line); });
+    Settings settings = Settings::FromFile(assetRoot + "/settings.json");
+    Services services;
+    services.prefs = &store;
+    services.settings = &settings;
+    SdkSetupOptions sdkOptions;
+    sdkOptions.ads = o.ads;
+    sdkOptions.sdkNone = o.sdkNone;
+    sdkOptions.headless = headlessRun;
+    sdkOptions.settingsPath = assetRoot + "/sdk_settings.json";
+    sdkOptions.deterministic = headlessRun;  // the same run every time
+    std::string sdkError;
+    std::unique_ptr<SdkSetup> sdk = SetUpSdk(sdkOptions, store, services, sdkError);
+    if (!sdk && !o.sdkNone) {
+        std::fprintf(stderr, "vindrel: %s\n", sdkError.c_str());
+        return 2;
+    }
+    ScopedServices installed(services);
+    auto stateJson = [&](World& w) {
+        nlohmann::json state = GameStateJson(w);
+        state["sdk"] = nlohmann::json::parse(SdkStateJson(sdk.get()).dump());
+        return state;
+    };
+
+    EngineLogSink sink;
+    WindowConfig config;
+    config.width = o.width;
+    config.height = o.height;
+    std::unique_ptr<Window> window;
+    std::string error;
+    if (headlessRun) {
+        window = headless::HeadlessWindow::Create(config, &sink, error);
+    } else {
+#ifdef VINDREL_HAS_DESKTOP
+        window = desktop::SdlWindow::Create(config, &sink, error);
+#else
+        error = "this build has no desktop window";
+#endif
+    }
+    if (!window) {
+        std::fprintf(stderr, "vindrel: cannot open a %s window: %s\n", headlessRun ? "headless" : "desktop",
+                     error.c_str());
+        return 1;
     }
 
-    ManualClock clock;
+    ManualClock manualClock;
+    SteadyClock steadyClock;
+    const Clock& clock = headlessRun ? static_cast<const Clock&>(manualClock) : steadyClock;
     World world(clock);
-    world.SetWindowSize(o.width, o.height);
+    IntSize drawable = window->DrawableSize();
+    world.SetWindowSize(drawable.width, drawable.height);
+    TextureLibrary textures(world, &window->Device(), assetRoot);
+    UiRenderer ui(world, window->Device(), assetRoot + "/fonts/ui_font.json");
+    EventSystem events(world);
+    world.AddSystem(&events);
+    struct RemoveOnExit {
+        World& w;
+        EngineSystem* s;
+        ~RemoveOnExit() { w.RemoveSystem(s); }
+    } removeEvents{world, &events};
     RegisterScenes(world);
     std::string scene = o.scene.empty() ? FIRST_SCENE : o.scene;
     if (!world.HasScene(scene)) {
@@ -64,9 +178,78 @@ int RunGame(const Options& o) {
         return 2;
     }
     world.LoadSceneNow(scene);
-    int code = RunHeadless(o, world, clock);
-    Log("vindrel: ran " + std::to_string(world.time().frameCount) + " frames of scene " + world.activeSceneName());
-    return code;
+
+    ReplayPlayer replay(std::move(replayEvents));
+    std::string pendingShot;  // taken after the frame, so it shows that frame
+    ReplayHost host;
+    host.pointer = [&](int type, Vec2 at) {
+        static constexpr PlatformEventType types[] = {PlatformEventType::PointerDown, PlatformEventType::PointerMove,
+                                                      PlatformEventType::PointerUp};
+        world.PushEvent({types[type], 0, at.x, at.y});
+    };
+    host.locate = [&](const std::string& target, Vec2& at) {
+        GameObject* object = world.FindObject(target);
+        if (!object) {
+            LogError("replay: no object " + target);
+            return false;
+        }
+        Rect r = object->transform().rect();
+        Vec2 centre = object->transform().TransformPoint(Vec3(r.center())).xy();
+        Vec2 screen = world.WorldToScreen(centre);
+        at = {screen.x + world.viewport().x, world.viewport().y + world.viewport().height - screen.y};
+        return true;
+    };
+    host.answerLine = [&] {
+        std::vector<Vec2> out;
+        for (Vec2 p : CurrentAnswerLine(world)) {
+            Vec2 s = world.WorldToScreen(p);
+            out.push_back({s.x + world.viewport().x, world.viewport().y + world.viewport().height - s.y});
+        }
+        return out;
+    };
+    host.pause = [&](bool paused) { world.PushEvent({paused ? PlatformEventType::Pause : PlatformEventType::Resume}); };
+    host.screenshot = [&](const std::string& file) {
+        ui.Invalidate();
+        pendingShot = file;
+    };
+    host.dumpState = [&](const std::string& file) { WriteText(file, stateJson(world).dump(2)); };
+    host.quit = [&] { world.RequestQuit(); };
+
+    std::vector<PlatformEvent> platformEvents;
+    double gameStart = -1;
+    int frame = 0;
+    const double endAfter = replay.EndTime() + 2.0;
+    while (!world.quitRequested() && !window->QuitRequested()) {
+        if (o.frames >= 0 && frame >= o.frames) break;
+        platformEvents.clear();
+        window->PollEvents(platformEvents);
+        for (const PlatformEvent& e : platformEvents) world.PushEvent(e);
+        if (headlessRun) {
+            double frameTime = world.time().unscaledTime + o.fixedDt;
+            if (gameStart < 0 && world.activeSceneName() == "GameScene") gameStart = frameTime;
+            double now = gameStart < 0 ? -1 : frameTime - gameStart;
+            if (now >= 0) replay.Step(now, host);
+            if (o.frames < 0 && now >= endAfter) break;
+            manualClock.Advance(o.fixedDt);
+        }
+        world.Frame();
+        ++frame;
+        if (sdk) sdk->Step(world.time().unscaledDeltaTime);
+        if (!pendingShot.empty()) {
+            Screenshot(window->Device(), window->DrawableSize(), pendingShot);
+            pendingShot.clear();
+        }
+        if (ui.RenderedThisFrame()) {
+            window->Present();
+        } else if (!headlessRun) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));  // nothing changed: idle
+        }
+    }
+    if (!o.screenshot.empty()) Screenshot(window->Device(), window->DrawableSize(), o.screenshot);
+    if (!o.dumpState.empty()) WriteText(o.dumpState, stateJson(world).dump(2));
+    if (!o.dumpScene.empty()) WriteText(o.dumpScene, SceneDumpJson(world).dump(2));
+    store.Save();
+    return 0;
 }
 
 }  // namespace vindrel

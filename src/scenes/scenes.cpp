@@ -1,14 +1,15 @@
 #include "scenes/scenes.h"
 
 #include "engine/world.h"
+#include "scenes/game_scene.h"
 
 namespace vindrel {
 
-const char* const FIRST_SCENE = "Empty";
+const char* const FIRST_SCENE = "LoadingScene";
 
 void RegisterScenes(World& world) {
-    // A scene with nothing in it: what runs until the game's own scenes are registered.
-    world.RegisterScene("Empty", [](World& w) { w.CreateObject("Canvas"); });
+    world.RegisterScene("LoadingScene", BuildLoadingScene);
+    world.RegisterScene("GameScene", BuildGameScene);
 }
 
 }  // namespace vindrel

@@ -1,0 +1,53 @@
+#include "game/stage/automation.h"
+
+#include "engine/services.h"
+#include "engine/world.h"
+#include "game/foundation/cleared_stage_level.h"
+#include "game/foundation/total_coin_observer.h"
+#include "game/stage/stage_manager.h"
+#include "platform/memory_pref_store.h"
+#include "platform/pref_store.h"
+
+namespace vindrel {
+
+nlohmann::json GameStateJson(World& world) {
+    nlohmann::json j;
+    j["scene"] = world.activeSceneName();
+    if (StageManager* stage = StageManager::Singleton.get()) {
+        j["level"] = stage->currentLevel();
+        j["stageId"] = stage->stageId;
+        j["isSucceeded"] = stage->isSucceeded;
+        j["wrongCount"] = stage->wrongCount();
+        const DrawResult& r = stage->lastDrawResult();
+        j["drawResult"] = {{"TotalCount", r.TotalCount}, {"CorrectCount", r.CorrectCount}, {"Distance", r.Distance},
+                           {"RectWidth", r.RectWidth}, {"RectHeight", r.RectHeight}};
+    }
+    if (TotalCoinObserver* wallet = TotalCoinObserver::Singleton.get()) j["coins"] = wallet->Coin.Value();
+    j["clearedLevel"] = int(ClearedStageLevel::Value);
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const PrefStore::Entry& e : Prefs().List()) {
+        switch (e.type) {
+            case PrefType::Int: prefs[e.key] = std::stoi(e.value); break;
+            case PrefType::Float: prefs[e.key] = std::stod(e.value); break;
+            default: prefs[e.key] = e.value; break;
+        }
+    }
+    j["prefs"] = prefs;
+    return j;
+}
+
+std::vector<Vec2> CurrentAnswerLine(World&) {
+    std::vector<Vec2> out;
+    StageManager* stage = StageManager::Singleton.get();
+    if (!stage || !stage->CurrentImageSet()) return out;
+    const ImageSetModel& model = stage->CurrentImageSetModel();
+    if (!model.AnswerLine) return out;
+    const LineRenderer& line = *model.AnswerLine;
+    for (int i = 0; i < line.positionCount(); ++i) {
+        Vec3 p = line.GetPosition(i);
+        out.push_back(line.useWorldSpace ? p.xy() : line.transform().TransformPoint(p).xy());
+    }
+    return out;
+}
+
+}  // namespace vindrel

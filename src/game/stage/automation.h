@@ -1,0 +1,20 @@
+// What tests and support tools read of the running stage loop: the state dump and the
+// current stage's answer line.
+#pragma once
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math.h"
+
+namespace vindrel {
+
+class World;
+
+// scene, level, stageId, isSucceeded, wrongCount, coins, clearedLevel, the last DrawResult
+// and every key and value of the saved store.
+nlohmann::json GameStateJson(World& world);
+// The answer line of the stage being played, in world units (empty when none).
+std::vector<Vec2> CurrentAnswerLine(World& world);
+
+}  // namespace vindrel

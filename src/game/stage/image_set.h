@@ -1,0 +1,72 @@
+// ImageSet: shows the current stage. Init tears the previous stage down and builds the next
+// from its record: captions, answer area, ink colour, eraser mode and the before and after
+// pictures created from the resources "Stages/NNN_Before" and "Stages/NNN_After".
+#pragma once
+#include <cmath>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/effects/line_renderer.h"
+#include "engine/effects/particle_system.h"
+#include "engine/game_object.h"
+#include "engine/ui/image.h"
+
+namespace vindrel {
+
+class LineDrawer;
+class ImageSetModel;
+
+class ImageSet : public Component {
+public:
+    // An inclusive range; a value that is not a number is never inside.
+    class RangeFloat {
+    public:
+        float Max = 0;
+        float Min = 0;
+        bool IsInner(float targetValue) const { return Min <= targetValue && targetValue <= Max; }
+    };
+
+    int Id = 0;
+    Ref<GameObject> telopBefore, telopAfter;
+    Ref<GameObject> telopErase;  // may be absent
+    Ref<LineRenderer> _answerLine;  // may be absent
+    Ref<GameObject> _navigation;    // may be absent
+    RangeFloat DistanceRange, WidthRange, HeightRange;
+    Ref<LineRenderer> _lineRenderer;
+    Ref<ParticleSystem> _dustEff;
+    Ref<LineDrawer> _lineDrawer;
+    Ref<GameObject> _stageParent;
+    Ref<Image> _successArea;
+    Ref<GameObject> _stageBeforeInstance, _stageAfterInstance;
+    bool _isCleared = false;
+
+    static constexpr const char* STAGES_DIRECTORY_PATH = "Stages/";
+    static constexpr const char* STAGE_BEFORE_FOOT = "_Before";
+    static constexpr const char* STAGE_AFTER_FOOT = "_After";
+
+    void Init(const ImageSetModel& model);
+    void ClearCurrent();
+    static std::string GetPathOfStageBefore(int id);
+    static std::string GetPathOfStageAfter(int id);
+    void SetNavigationActiveIfNeed(bool isActive);
+    void SetImageAfter();
+    void ShowAnswerLine();
+
+private:
+    GameObject* CreatePicture(const std::string& path);
+};
+
+// One stage's record, set up in the game scene.
+class ImageSetModel {
+public:
+    int Id = 0;
+    Ref<Image> AnswerArea;
+    Ref<GameObject> TelopBefore, TelopAfter;
+    Ref<LineRenderer> AnswerLine;  // may be absent
+    Ref<GameObject> Nav;           // may be absent
+    ImageSet::RangeFloat DistanceRange, WidthRange, HeightRange;
+    Color inkColor{0, 0, 0, 1};
+    bool IsEraserStage = false;
+};
+
+}  // namespace vindrel

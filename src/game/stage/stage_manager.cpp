@@ -1,0 +1,273 @@
+#include "game/stage/stage_manager.h"
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game/ads/reward_integrator.h"
+#include "game/ads/zorva_sdk_manager.h"
+#include "game/book/stage_navigation.h"
+#include "game/config/remote_config_data_store.h"
+#include "game/config/static_online_params.h"
+#include "game/foundation/cleared_stage_level.h"
+#include "game/foundation/singletons.h"
+#include "game/foundation/total_coin_observer.h"
+#include "game/foundation/wbn_utils.h"
+#include "game/meta/present_progress.h"
+#include "game/meta/room_manager.h"
+#include "game/meta/skins.h"
+#include "game/notify/firebase_event_sender.h"
+#include "game/sdk/wbn_sdk_manager.h"
+#include "game/stage/feedback.h"
+#include "game/stage/hint_btn.h"
+#include "game/stage/line_drawer.h"
+#include "game/ui/rating_panel.h"
+#include "game/ui/taptic_active_manager.h"
+
+namespace vindrel {
+
+namespace {
+template <class T>
+void SetShown(const Ref<T>& c, bool shown) {
+    if (c) c->gameObject().SetActive(shown);
+}
+}  // namespace
+
+void StageManager::Awake() { ClaimSingleton(Singleton, *this); }
+
+void StageManager::Start() {
+    if (Singleton.get() != this) return;
+    if (TotalCoinObserver* wallet = TotalCoinObserver::Singleton.get()) {
+        AddSubscription(wallet->Coin.AsObservable().Subscribe([this](int coin) {
+            if (_totalCoinText) _totalCoinText->SetText(std::to_string(coin));
+        }));
+        if (_totalCoinText) _totalCoinText->SetText(std::to_string(wallet->Coin.Value()));
+    }
+    if (_stageList) AddSubscription(_stageList->OnClickOne().Subscribe([this](int i) { Init(i + 1); }));
+    for (const ImageSetModel& model : std::vector<ImageSetModel>(_imageSetModels))
+        _imageSetModelDic.emplace(model.Id, model);
+    SetShown(_myAppVideoClip, false);
+    if (_btnNext)
+        _btnNext->OnClickAsObservable().TakeUntilDestroy(gameObject()).Subscribe([this](Unit) { OnNextClicked(); }).AddTo(*this);
+    if (_btnHint) AddSubscription(_btnHint->OnClickAsObservable().Subscribe([this](Unit) { OnHintClicked(); }));
+    int cleared = ClearedStageLevel::Value;
+    _currentLevel = cleared + 1;
+    Init(cleared + 1);
+    if (_roomManager) _roomManager->ShowOpenBtnIfneed();
+    if (LineDrawer* drawer = LineDrawer::Singleton.get())
+        AddSubscription(drawer->OnDrawEnd().Subscribe([this](const DrawResult& r) { OnStroke(r); }));
+}
+
+void StageManager::Init(int currentLevel) {
+    Log("开始当局游戏");
+    WBNSDKManager::Instance(world())->NotifyGameStart(currentLevel);
+    _currentLevel = currentLevel;
+    if (_addCoinText) _addCoinText->SetText("+ " + std::to_string(stageAddCoin));
+    isSucceeded = false;
+    if (_hintBtnHead) _hintBtnHead->SetActive(_currentLevel == 2);
+    if (_penSkinImageSetter && _penSkinImageSetter->IsUnlockCompleted()) SetShown(_progress, false);
+    _wrongCount = 0;
+    SetShown(_btnNext, false);
+    SetShown(_btnHint, true);
+    if (_btnHint) _btnHint->ResetAnimation();
+    WBNSDKManager::Instance(world())->LogEvent("get_tips");
+    stageId = GetStageIdFromLevel(_currentLevel);
+    SetDayText(_currentLevel);
+    if (_targetImageSet) {
+        _targetImageSet->Init(CurrentImageSetModel());
+        _targetImageSet->SetNavigationActiveIfNeed(int(_imageSetModels.size()) >= _currentLevel);
+    }
+    for (auto& cracker : _crackers)
+        if (cracker) {
+            cracker->Stop();
+            cracker->Clear();
+        }
+    SetShown(_targetImageSet, true);
+    if (_progress) _progress->SetCurrentPhaseFromLevelBefore(_currentLevel);
+}
+
+int StageManager::GetStageIdFromLevel(int level) {
+    RemoteConfigDataStore* store = RemoteConfigDataStore::Instance(world());
+    const std::vector<int>& ids = store ? store->StageIdList.Value : RemoteConfigDataStore::DefaultStageIdList();
+    Log("idList: " + std::to_string(ids.size()));
+    // The signed remainder; a level below 1 (never passed by the game) wraps instead of
+    // indexing before the list.
+    auto wrap = [](int a, int n) { return (a % n + n) % n; };
+    int id = ids.empty() ? 0 : ids[size_t(wrap(level - 1, int(ids.size())))];
+    if (_imageSetModelDic.count(id)) return id;
+    int n = int(_imageSetModels.size());
+    if (n == 0) return id;
+    return _imageSetModels[size_t(wrap(level - 1, n))].Id;
+}
+
+void StageManager::SetDayText(int level) {
+    if (_dayText) _dayText->SetText("第" + std::to_string(level) + "天");
+}
+
+bool StageManager::IsSuccess(const ImageSet& imageSet, const DrawResult& result) {
+    float rate = float(result.CorrectCount) / float(result.TotalCount);
+    Log("result 01 : result.CorrectRate : " + FloatText(rate) + " , correctRateBorder : " + FloatText(correctRateBorder));
+    bool distance = imageSet.DistanceRange.IsInner(result.Distance);
+    bool width = imageSet.WidthRange.IsInner(result.RectWidth);
+    bool height = imageSet.HeightRange.IsInner(result.RectHeight);
+    Log(std::string("result 02 : inner : ") + BoolText(distance));
+    Log(std::string("result 03 : inner : ") + BoolText(width));
+    Log(std::string("result 04 : inner : ") + BoolText(height));
+    return rate >= correctRateBorder && distance && width && height;  // NaN >= border is false
+}
+
+void StageManager::OnStroke(const DrawResult& r) {
+    lastDrawResult_ = r;
+    Log("result -> " + r.ToString() + " , isSucceeded : " + BoolText(isSucceeded));
+    if (isSucceeded) return;
+    WBNSDKManager::Instance(world())->LogEvent("stage_draw", "stage_level", std::to_string(_currentLevel));
+    WBNUtils::SavePrefsIntByKeyValue("hasLoginTenjin", 10);
+    if (!_targetImageSet || !IsSuccess(*_targetImageSet, r)) {
+        Log("失败了--！");
+        _wrongCount += 1;
+        if (_wrongCount >= HINT_ANIM_WC && _btnHint) _btnHint->Shake();
+        return;
+    }
+    Succeed(*_targetImageSet);
+    WBNSDKManager::Instance(world())->NotifyGameEnd(_currentLevel, true);
+    if (_currentLevel >= StaticOnlineParams::NewUserPassXLevelOnlineParams().IntValue()) {
+        int before = WBNUtils::GetPrefsIntByKey("HasTenjinUploadPassLevelX", 0);
+        WBNUtils::SavePrefsIntByKeyValue("HasTenjinUploadPassLevelX", 1);
+        if (before == 0) WBNSDKManager::Instance(world())->LogEvent("new_user_pass_level");
+    }
+    CheckAdCount();
+    _currentLevel += 1;
+    isSucceeded = true;
+}
+
+void StageManager::Succeed(ImageSet& imageSet) {
+    Log("succ--------");
+    SetShown(_btnHint, false);
+    imageSet.SetImageAfter();
+    if (_progress) _progress->SetCurrentPhaseComplete();
+    for (auto& cracker : _crackers)
+        if (cracker) cracker->Play();
+    if (FirebaseEventSender* sender = FirebaseEventSender::Instance(world()))
+        sender->PostLevelEnd(_currentLevel, imageSet.gameObject().name(), stageId);
+    if (ClearedStageLevel::Value < _currentLevel) {
+        ClearedStageLevel::Value = _currentLevel;
+        ShowSkinGetPanelIfNeed(ClearedStageLevel::Value);
+    }
+    if (TapticActiveManager* taptic = TapticActiveManager::Instance(world())) taptic->Impact();
+    Invoke(&StageManager::ShowNextBtn, 1.0f);
+}
+
+void StageManager::ShowNextBtn() {
+    if (ClearedStageLevel::Value == rateLevel && _ratingPanel) _ratingPanel->Show();
+    SetShown(_btnNext, true);
+    RemoteConfigDataStore* store = RemoteConfigDataStore::Instance(world());
+    SetShown(_myAppVideoClip, store && store->IsOurNewAppClipVisible.Value);
+}
+
+void StageManager::ShowSkinGetPanelIfNeed(int level) {
+    if (!_progress || !_penSkinImageSetter || !_skinGetPanel) return;
+    if (!_progress->IsPresentPhase(level) || _penSkinImageSetter->IsUnlockCompleted()) return;
+    SkinImageSet next = _penSkinImageSetter->NextSkin();
+    _skinGetPanel->SetSkinImage(next.GiftPageSprite);
+    _skinGetPanel->SetCurrSkinId(next.Id);
+    _skinGetPanel->SetRewardSkinWear([self = Ref<StageManager>(this)](int id) {
+        if (self) self->WearNewSkin(id);
+    });
+    _skinGetPanel->SetSkinUnlockData([self = Ref<StageManager>(this)](int id) {
+        if (self) self->SetSkinUnlockData(id);
+    });
+    StartCoroutine(ShowSkinPanelLater());
+}
+
+Routine StageManager::ShowSkinPanelLater() {
+    co_await Seconds(0.9);
+    SetShown(_skinGetPanel, true);
+}
+
+void StageManager::WearNewSkin(int _skinId) {
+    Log("穿上皮肤 _skinId : " + std::to_string(_skinId));
+    if (_penSkinImageSetter) _penSkinImageSetter->Select(_skinId);
+}
+
+void StageManager::SetSkinUnlockData(int _skinId) {
+    Log("设置皮肤解锁 _skinId : " + std::to_string(_skinId));
+    if (_penSkinImageSetter) _penSkinImageSetter->Unlock(_skinId);
+}
+
+void StageManager::OnNextClicked() {
+    if (_btnNext) _btnNext->SetInteractable(false);
+    SetShown(_myAppVideoClip, false);
+    int p = TotalCoinObserver::Singleton ? TotalCoinObserver::Singleton->Coin.Value() : 0;
+    if (!_dAnim) return;
+    _dAnim->PlayAnimation(p, p + stageAddCoin);
+    _dAnim->OnAnimEnd()
+        .First()
+        .Delay(0.2, world())
+        .Subscribe([this](Unit) {
+            if (_btnNext) _btnNext->SetInteractable(true);
+            ShowInterstitialIfNeed();
+        })
+        .AddTo(*this);
+}
+
+void StageManager::ShowInterstitialIfNeed() {
+    Log("ShowInterstitialIfNeed --- 01");
+    ZorvaSDKManager::Instance(world())->PlayInterstitialAd("stage_over", [self = Ref<StageManager>(this)] {
+        if (!self) return;
+        Log("game iv callback");
+        self->FlipToNextStage();
+        Log("game iv callback - 01");
+        if (self->_roomManager) self->_roomManager->ShowOpenBtnIfneed();
+        Log("game iv callback - 02");
+    });
+}
+
+void StageManager::FlipToNextStage() {
+    Log("FlipToNextStage --- 01");
+    RemoteConfigDataStore* store = RemoteConfigDataStore::Instance(world());
+    if (store && store->IsPagingAniActive.Value) {
+        StartCoroutine(_init());
+    } else {
+        Log("FlipToNextStage --- 05");
+        Init(_currentLevel);
+    }
+    Log("FlipToNextStage --- 02");
+}
+
+Routine StageManager::_init() {
+    Log("_init FlipToNextStage --- 03");
+    co_await Capture();
+    co_await EndOfFrame();
+    co_await EndOfFrame();
+    Init(_currentLevel);
+    Log("_init FlipToNextStage --- 04");
+}
+
+Routine StageManager::Capture() {
+    co_await EndOfFrame();
+    if (_pager) _pager->FlipRightPage();
+}
+
+void StageManager::OnHintClicked() {
+    WBNSDKManager::Instance(world())->LogEvent("click_tips", "stage_level", std::to_string(_currentLevel));
+    auto show = [self = Ref<StageManager>(this)] {
+        if (!self) return;
+        if (self->_targetImageSet) self->_targetImageSet->ShowAnswerLine();
+        SetShown(self->_btnHint, false);
+    };
+    if (_currentLevel > 2) {
+        if (RewardIntegrator* reward = RewardIntegrator::Singleton.get()) reward->ShowReward("get_tips", show);
+    } else {
+        show();
+    }
+}
+
+void StageManager::CheckAdCount() {
+    int v = WBNUtils::GetPrefsIntByKey("Yomble_VideoShowCount", 0);
+    int i = WBNUtils::GetPrefsIntByKey("Yomble_IntersitialShowCount", 0);
+    if (v + i < StaticOnlineParams::NewUserAdsCountOnlineParams().IntValue() ||
+        WBNUtils::GetPrefsIntByKey("PassLv&AdCount_Log", 0) != 0)
+        return;
+    WBNUtils::SavePrefsIntByKeyValue("PassLv&AdCount_Log", 1);
+    WBNSDKManager::Instance(world())->LogEvent("Passlevel&Count_Video");
+}
+
+}  // namespace vindrel

@@ -1,0 +1,99 @@
+// StageManager: the controller of the game scene. It maps levels to stages, starts each
+// stage, judges every stroke the line drawer reports, and on success runs the reward
+// sequence: after picture, celebration, saved cleared level, gift and pen-skin offer, the
+// next button, the flying coins, the interstitial and the move to the next stage. It also
+// runs the hint button and sends the stage's analytics events.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/effects/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/stage/draw_result.h"
+#include "game/stage/image_set.h"
+
+namespace vindrel {
+
+class HintBtn;
+class RatingPanel;
+class PresentProgress;
+class SkinGetPanel;
+class SkinImageSetter;
+class StageListManager;
+class StageFlip;
+class DiamondAnimator;
+class RoomManager;
+
+class StageManager : public Component {
+public:
+    Ref<ImageSet> _targetImageSet;
+    std::vector<ImageSetModel> _imageSetModels;
+    Ref<Text> _dayText;
+    static inline Ref<StageManager> Singleton;
+    std::vector<Ref<ParticleSystem>> _crackers;
+    float correctRateBorder = 0.8f;
+    Ref<Button> _btnNext;
+    Ref<HintBtn> _btnHint;
+    int stageId = 0;
+    int rateLevel = 4;
+    Ref<RatingPanel> _ratingPanel;
+    Ref<PresentProgress> _progress;
+    Ref<SkinGetPanel> _skinGetPanel;
+    Ref<SkinImageSetter> _penSkinImageSetter;
+    Ref<StageListManager> _stageList;
+    Ref<StageFlip> _pager;
+    Ref<GameObject> _hintBtnHead;  // may be absent
+    Ref<DiamondAnimator> _dAnim;
+    Ref<Text> _totalCoinText;
+    Ref<Text> _addCoinText;
+    Ref<RoomManager> _roomManager;
+    Ref<Button> _myAppVideoClip;
+    static constexpr int HINT_ANIM_WC = 2;
+    static constexpr int stageAddCoin = 10;
+
+    bool isSucceeded = false;
+
+    const std::vector<ImageSetModel>& ImageSetModelList() const { return _imageSetModels; }
+    void SetImageSetModelList(std::vector<ImageSetModel> list) { _imageSetModels = std::move(list); }
+    ImageSet* CurrentImageSet() const { return _targetImageSet.get(); }
+    const ImageSetModel& CurrentImageSetModel() const { return _imageSetModelDic.at(stageId); }
+
+    void Init(int currentLevel);
+    int GetStageIdFromLevel(int level);
+    void SetDayText(int level);
+    bool IsSuccess(const ImageSet& imageSet, const DrawResult& result);
+    void Succeed(ImageSet& imageSet);
+    void ShowNextBtn();
+    void ShowSkinGetPanelIfNeed(int level);
+    void WearNewSkin(int _skinId);
+    void SetSkinUnlockData(int _skinId);
+    void CheckAdCount();
+    void ShowInterstitialIfNeed();
+    void FlipToNextStage();
+
+    int currentLevel() const { return _currentLevel; }
+    int wrongCount() const { return _wrongCount; }
+    const DrawResult& lastDrawResult() const { return lastDrawResult_; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void OnStroke(const DrawResult& result);
+    void OnNextClicked();
+    void OnHintClicked();
+    Routine _init();
+    Routine Capture();
+    Routine ShowSkinPanelLater();
+
+    std::map<int, ImageSetModel> _imageSetModelDic;
+    int _wrongCount = 0;
+    int _currentLevel = 0;
+    DrawResult lastDrawResult_;
+};
+
+}  // namespace vindrel

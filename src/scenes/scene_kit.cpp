@@ -1,0 +1,61 @@
+#include "scenes/scene_kit.h"
+
+#include "engine/log.h"
+#include "engine/render/texture_library.h"
+#include "engine/world.h"
+
+namespace vindrel {
+
+SceneKit::SceneKit(World& world) : world_(world), textures_(world.GetSystem<TextureLibrary>()) {}
+
+Sprite SceneKit::Art(const std::string& art) {
+    if (!textures_) return {};
+    return textures_->Load(art);
+}
+
+GameObject& SceneKit::Node(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
+    GameObject& o = world_.CreateObject(name, parent);
+    o.SetLayer(world_.NameToLayer("UI"));
+    o.transform().SetSizeDelta(size);
+    o.transform().SetAnchoredPosition(position);
+    return o;
+}
+
+GameObject& SceneKit::Fill(const std::string& name, GameObject* parent) {
+    GameObject& o = Node(name, parent);
+    o.transform().StretchToParent();
+    return o;
+}
+
+Image& SceneKit::Picture(const std::string& name, GameObject* parent, const std::string& art, Vec2 position,
+                         Vec2 size) {
+    Sprite sprite = Art(art);
+    if (size.x <= 0 || size.y <= 0) size = sprite.pixelSize.x > 0 ? sprite.pixelSize : Vec2{100, 100};
+    GameObject& o = Node(name, parent, position, size);
+    Image& image = o.AddComponent<Image>();
+    image.SetSprite(sprite);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+Text& SceneKit::Label(const std::string& name, GameObject* parent, const std::string& text, float fontSize,
+                      Vec2 position, Vec2 size, Color color, TextAnchor align) {
+    GameObject& o = Node(name, parent, position, size);
+    Text& label = o.AddComponent<Text>();
+    label.SetText(text);
+    label.SetFontSize(fontSize);
+    label.SetColor(color);
+    label.SetAlignment(align);
+    return label;
+}
+
+Button& SceneKit::PictureButton(const std::string& name, GameObject* parent, const std::string& art, Vec2 position,
+                                Vec2 size) {
+    Image& image = Picture(name, parent, art, position, size);
+    image.SetRaycastTarget(true);
+    Button& button = image.gameObject().AddComponent<Button>();
+    button.targetGraphic = Ref<Graphic>(&image);
+    return button;
+}
+
+}  // namespace vindrel

@@ -1,0 +1,46 @@
+// Small helpers for building scenes in code: positioned nodes, images from the baked art,
+// labels and buttons. Positions are world units relative to the parent's centre.
+#pragma once
+#include <string>
+
+#include "engine/effects/particle_system.h"
+#include "engine/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace vindrel {
+
+class TextureLibrary;
+
+// The game's colours.
+namespace palette {
+constexpr Color INK = {0x3D / 255.f, 0x2F / 255.f, 0x2B / 255.f, 1};       // outlines and text
+constexpr Color PAPER = {0xFF / 255.f, 0xF7 / 255.f, 0xE6 / 255.f, 1};
+constexpr Color WARM = {0xFF / 255.f, 0xD4 / 255.f, 0x5C / 255.f, 1};      // sparkles, coins
+constexpr Color WHITE = {1, 1, 1, 1};
+}  // namespace palette
+
+class SceneKit {
+public:
+    explicit SceneKit(World& world);
+
+    GameObject& Node(const std::string& name, GameObject* parent, Vec2 position = {}, Vec2 size = {100, 100});
+    // A node stretched over its parent.
+    GameObject& Fill(const std::string& name, GameObject* parent);
+    // An image of a baked art file ("ui/coin.png"); size 0 means the picture's own size.
+    Image& Picture(const std::string& name, GameObject* parent, const std::string& art, Vec2 position,
+                   Vec2 size = {});
+    Text& Label(const std::string& name, GameObject* parent, const std::string& text, float fontSize,
+                Vec2 position, Vec2 size, Color color = palette::INK, TextAnchor align = TextAnchor::MiddleCenter);
+    Button& PictureButton(const std::string& name, GameObject* parent, const std::string& art, Vec2 position,
+                          Vec2 size = {});
+    Sprite Art(const std::string& art);
+    World& world() { return world_; }
+
+private:
+    World& world_;
+    TextureLibrary* textures_;
+};
+
+}  // namespace vindrel

@@ -1,0 +1,241 @@
+#include "scenes/showcase.h"
+
+#include <string>
+
+#include "engine/effects/animator.h"
+#include "engine/effects/line_renderer.h"
+#include "engine/effects/particle_system.h"
+#include "engine/game_object.h"
+#include "engine/render/texture_library.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "scenes/showcase_parts.h"
+
+namespace vindrel {
+
+namespace {
+
+const Color INK{0.19f, 0.22f, 0.42f, 1};
+const Color LABEL_DARK{0.27f, 0.2f, 0.16f, 1};
+const std::vector<Color> PARTY = {{0.98f, 0.36f, 0.36f, 1},
+                                  {1.0f, 0.78f, 0.2f, 1},
+                                  {0.38f, 0.78f, 0.4f, 1},
+                                  {0.3f, 0.62f, 0.98f, 1},
+                                  {0.78f, 0.45f, 0.95f, 1}};
+
+// Sprites come from the texture library when the run renders; logic-only runs get blank ones.
+Sprite Art(World& world, const char* path) {
+    TextureLibrary* library = world.GetSystem<TextureLibrary>();
+    return library ? library->Load(path) : Sprite{};
+}
+
+GameObject& Node(World& w, GameObject& parent, const char* name, Vec2 position, Vec2 size,
+                 float rotation = 0) {
+    GameObject& o = w.CreateObject(name, &parent);
+    o.transform().SetAnchoredPosition(position);
+    o.transform().SetSize(size);
+    o.transform().SetLocalRotation(rotation);
+    return o;
+}
+
+Image& Picture(World& w, GameObject& parent, const char* name, const char* art, Vec2 position, Vec2 size,
+               float rotation = 0) {
+    Image& image = Node(w, parent, name, position, size, rotation).AddComponent<Image>();
+    image.SetSprite(Art(w, art));
+    return image;
+}
+
+Text& Label(World& w, GameObject& parent, const char* name, const std::string& text, Vec2 position, Vec2 size,
+            float fontSize, Color color) {
+    Text& label = Node(w, parent, name, position, size).AddComponent<Text>();
+    label.SetText(text);
+    label.SetFontSize(fontSize);
+    label.SetAlignment(TextAnchor::MiddleCenter);
+    label.SetColor(color);
+    return label;
+}
+
+// The hint button's two states: standing still, and a shake that tips it both ways.
+void AddHintStates(Animator& animator) {
+    animator.AddState("Normal", AnimationClip{});
+    AnimationClip shake;
+    shake.name = "Shake";
+    shake.length = 0.6f;
+    shake.Add(
+        "", AnimatedProperty::LocalRotation,
+        AnimationCurve::Make({{0, 0}, {0.1f, 14}, {0.2f, -12}, {0.3f, 9}, {0.4f, -6}, {0.5f, 2}, {0.6f, 0}},
+                             Interpolation::Smooth));
+    shake.Add("", AnimatedProperty::LocalScaleX, AnimationCurve::Make({{0, 1}, {0.3f, 1.12f}, {0.6f, 1}}));
+    shake.Add("", AnimatedProperty::LocalScaleY, AnimationCurve::Make({{0, 1}, {0.3f, 1.12f}, {0.6f, 1}}));
+    animator.AddState("Shake", shake);
+}
+
+// A slow pulse of scale and alpha, for the sparkles and the current gift part.
+AnimationClip Pulse(float seconds) {
+    AnimationClip clip;
+    clip.name = "Pulse";
+    clip.length = seconds;
+    const float h = seconds / 2;
+    clip.Add("", AnimatedProperty::LocalScaleX,
+             AnimationCurve::Make({{0, 0.6f}, {h, 1.15f}, {seconds, 0.6f}}, Interpolation::Smooth));
+    clip.Add("", AnimatedProperty::LocalScaleY,
+             AnimationCurve::Make({{0, 0.6f}, {h, 1.15f}, {seconds, 0.6f}}, Interpolation::Smooth));
+    clip.Add("", AnimatedProperty::ColorAlpha,
+             AnimationCurve::Make({{0, 0.25f}, {h, 1}, {seconds, 0.25f}}, Interpolation::Smooth));
+    return clip;
+}
+
+ParticleSystem& Dust(World& w, GameObject& parent) {
+    ParticleSystem& dust = Node(w, parent, "DustEff", {}, {40, 40}).AddComponent<ParticleSystem>();
+    dust.SetSprite(Art(w, "ui/dust.png"));
+    dust.main.randomSeed = 11;
+    dust.main.startLifetime = {0.35f, 0.6f};
+    dust.main.startSpeed = {25, 80};
+    dust.main.startSize = {10, 22};
+    dust.main.gravity = {0, -60};
+    dust.main.drag = 1.5f;
+    dust.SetStartColor(INK);
+    dust.shape.shape = EmitShape::Circle;
+    dust.shape.radius = 6;
+    dust.emission.rateOverTime = 30;
+    dust.emission.rateOverDistance = 0.08f;
+    dust.colorOverLifetime.enabled = true;
+    dust.colorOverLifetime.color = Gradient::FadeOut(0.3f);
+    dust.sizeOverLifetime.enabled = true;
+    dust.sizeOverLifetime.end = 0.4f;
+    return dust;
+}
+
+// One burst from a bottom corner, thrown up and inwards, falling back under gravity.
+ParticleSystem& Cracker(World& w, GameObject& parent, const char* name, float x, float turn, uint32_t seed) {
+    ParticleSystem& c = Node(w, parent, name, {x, -900}, {40, 40}).AddComponent<ParticleSystem>();
+    c.SetSprite(Art(w, "ui/confetti.png"));
+    c.main.randomSeed = seed;
+    c.main.looping = false;
+    c.main.duration = 0.3f;
+    c.main.startLifetime = {1.6f, 2.2f};
+    c.main.startSpeed = {1300, 2100};
+    c.main.startSize = {22, 36};
+    c.main.startRotation = {0, 360};
+    c.main.startColorChoices = PARTY;
+    c.main.gravity = {0, -1800};
+    c.main.drag = 1.1f;
+    c.shape.rotation = turn;
+    c.shape.angle = 16;
+    c.shape.radius = 20;
+    c.emission.rateOverTime = 0;
+    c.emission.bursts = {{0, 70}};
+    c.rotationOverLifetime.enabled = true;
+    c.rotationOverLifetime.angularVelocity = {-420, 420};
+    c.colorOverLifetime.enabled = true;
+    c.colorOverLifetime.color = Gradient::FadeOut(0.7f);
+    return c;
+}
+
+ParticleSystem& Confetti(World& w, GameObject& parent) {
+    ParticleSystem& c = Node(w, parent, "Confetti", {0, 1000}, {1080, 40}).AddComponent<ParticleSystem>();
+    c.SetSprite(Art(w, "ui/confetti.png"));
+    c.main.randomSeed = 5;
+    c.main.playOnAwake = true;
+    c.main.startLifetime = {5, 7};
+    c.main.startSpeed = {60, 160};
+    c.main.startSize = {18, 28};
+    c.main.startRotation = {0, 360};
+    c.main.startColorChoices = PARTY;
+    c.main.gravity = {0, -140};
+    c.main.drag = 0.5f;
+    c.shape.rotation = 180;  // down
+    c.shape.angle = 20;
+    c.shape.radius = 560;
+    c.emission.rateOverTime = 9;
+    c.rotationOverLifetime.enabled = true;
+    c.rotationOverLifetime.angularVelocity = {-200, 200};
+    c.colorOverLifetime.enabled = true;
+    c.colorOverLifetime.color = Gradient::FadeOut(0.8f);
+    return c;
+}
+
+void BuildShowcase(World& w) {
+    GameObject& canvas = w.CreateObject("Canvas");
+    canvas.transform().SetSize({REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    Image& background = Picture(w, canvas, "Background", "ui/background.png", {}, {});
+    background.transform().StretchToParent();
+    background.SetRaycastTarget(false);
+
+    // Top bar: the day plate and the coin counter.
+    GameObject& day = Picture(w, canvas, "DayPlate", "ui/day_plate.png", {0, 820}, {400, 130}).gameObject();
+    Label(w, day, "DayText", "第12天", {0, 6}, {360, 110}, 72, Color::White());
+    GameObject& coins =
+        Picture(w, canvas, "CoinPlate", "ui/coin_plate.png", {360, 700}, {300, 96}).gameObject();
+    Picture(w, coins, "Coin", "ui/coin.png", {-110, 0}, {96, 96});
+    Label(w, coins, "CoinText", "+ 10", {30, 0}, {200, 90}, 56, Color::White());
+
+    // The drawing area: a stage picture through a UV rectangle, masked, the stroke on top.
+    GameObject& panel = Picture(w, canvas, "Panel", "ui/panel.png", {0, 150}, {940, 1000}).gameObject();
+    GameObject& area = Node(w, panel, "PictureMask", {0, 0}, {860, 900});
+    area.AddComponent<RectMask>();
+    RawImage& stage = Node(w, area, "StagePicture", {}, {960, 960}).AddComponent<RawImage>();
+    stage.SetTexture(Art(w, "stages/001/before.png").texture);
+    stage.SetUvRect({0.04f, 0.04f, 0.92f, 0.92f});
+    LineRenderer& line = Node(w, area, "Line", {}, {10, 10}).AddComponent<LineRenderer>();
+    line.SetWidth(16, 16);
+    line.SetStartColor(INK);
+    line.SetEndColor(INK);
+    ParticleSystem& dust = Dust(w, area);
+    GameObject& cursor = Picture(w, area, "Cursor", "ui/cursor_pencil.png", {}, {128, 128}).gameObject();
+    cursor.transform().SetPivot({0.1f, 0.1f});
+    cursor.SetActive(false);
+
+    // A tilted sticker whose coin pokes out of its rotated mask.
+    GameObject& sticker = Node(w, canvas, "Sticker", {-330, -520}, {240, 200}, 12);
+    sticker.AddComponent<Image>().SetColor({1, 0.95f, 0.82f, 1});
+    sticker.AddComponent<RectMask>();
+    Picture(w, sticker, "BigCoin", "ui/coin.png", {70, -40}, {260, 260});
+    Label(w, sticker, "Free", "免费解锁", {0, 55}, {240, 80}, 46, LABEL_DARK);
+
+    // Sparkles pulsing out of step.
+    GameObject& sparkles = Node(w, canvas, "Sparkles", {-330, -520}, {10, 10});
+    const Vec2 spots[] = {{-140, 110}, {130, 120}, {150, -110}};
+    for (int i = 0; i < 3; ++i) {
+        Image& s = Picture(w, sparkles, ("Sparkle" + std::to_string(i)).c_str(), "ui/sparkle.png", spots[i],
+                           {64, 64});
+        s.gameObject().AddComponent<Animator>().AddState("Pulse", Pulse(1.2f));
+    }
+    sparkles.AddComponent<ShowcaseOffsets>().step = 0.4f;
+
+    // Buttons: the hint (it shakes), the free unlock and the next button.
+    GameObject& hint =
+        Picture(w, canvas, "BtnHint", "ui/btn_hint.png", {-380, -800}, {160, 160}).gameObject();
+    Animator& hintAnimator = hint.AddComponent<Animator>();
+    AddHintStates(hintAnimator);
+    hint.AddComponent<ShowcaseBeat>()._animator = Ref<Animator>(&hintAnimator);
+    GameObject& unlock =
+        Picture(w, canvas, "BtnUnlock", "ui/button_plate.png", {250, -520}, {360, 140}).gameObject();
+    Label(w, unlock, "Text", "免费解锁", {0, 6}, {320, 110}, 58, Color::White());
+    GameObject& next = Picture(w, canvas, "BtnNext", "ui/btn_next.png", {110, -800}, {420, 150}).gameObject();
+    Label(w, next, "Text", "Next", {-50, 6}, {260, 110}, 60, Color::White());
+
+    // Celebration on top of everything.
+    GameObject& effects = Node(w, canvas, "Effects", {}, {});
+    effects.transform().StretchToParent();
+    Confetti(w, effects);
+    ParticleSystem& left = Cracker(w, effects, "CrackerLeft", -520, -28, 21);
+    ParticleSystem& right = Cracker(w, effects, "CrackerRight", 520, 28, 22);
+
+    ShowcasePen& pen = canvas.AddComponent<ShowcasePen>();
+    pen._area = Ref<GameObject>(&area);
+    pen._line = Ref<LineRenderer>(&line);
+    pen._dust = Ref<ParticleSystem>(&dust);
+    pen._cursor = Ref<GameObject>(&cursor);
+    pen._crackers = {Ref<ParticleSystem>(&left), Ref<ParticleSystem>(&right)};
+}
+
+}  // namespace
+
+void RegisterShowcaseScene(World& world) {
+    world.RegisterScene(SHOWCASE_SCENE, BuildShowcase);
+}
+
+}  // namespace vindrel
