@@ -12,6 +12,6 @@ for d in nlohmann fmt; do [ -e "$inc/$d" ] || cp -r "/usr/include/$d" "$inc/$d";
 mapfile -t files < <(find src/platform src/engine src/game src/scenes -name '*.cpp' 2>/dev/null | sort)
 [ ${#files[@]} -eq 0 ] && exit 0
 printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 8 em++ -std=c++20 -fsyntax-only -fexceptions \
-    -Wall -Wextra -Werror -Wno-unused-command-line-argument \
+    -Wall -Wextra -Werror -Wno-unused-command-line-argument -Wno-deprecated-experimental-coroutine \
     -DFMT_HEADER_ONLY=1 -Isrc -isystem "$inc" -isystem "$inc/stb"
 echo "web syntax check: ${#files[@]} files ok"
