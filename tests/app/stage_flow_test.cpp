@@ -1,0 +1,211 @@
+// The stage loop on the real game scene, headless: real line drawer, raycast, judge, coins,
+// SDK side (instant) and saved store.
+#include <gtest/gtest.h>
+
+#include "app/headless_game.h"
+#include "engine/effects/animator.h"
+#include "engine/log.h"
+#include "engine/ui/text.h"
+#include "game/foundation/total_coin_observer.h"
+#include "game/stage/hint_btn.h"
+#include "game/stage/line_drawer.h"
+#include "game/stage/stage_manager.h"
+#include "platform/memory_pref_store.h"
+
+namespace vindrel {
+namespace {
+
+const std::string ASSETS = std::string(VINDREL_BINARY_DIR) + "/assets";
+
+struct StageFlowTest : ::testing::Test {
+    MemoryPrefStore prefs;
+    LogCapture log;
+    std::unique_ptr<HeadlessGame> game;
+
+    void Start() {
+        game = std::make_unique<HeadlessGame>(prefs, ASSETS);
+        game->LoadScene("GameScene");
+    }
+    StageManager& stage() { return game->stage(); }
+    std::vector<Vec2> AnswerLine() {
+        std::vector<Vec2> out;
+        const LineRenderer& line = *stage().CurrentImageSetModel().AnswerLine;
+        for (int i = 0; i < line.positionCount(); ++i)
+            out.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
+        return out;
+    }
+    std::string Day() { return game->world().FindObject("DayText")->GetComponent<Text>()->text(); }
+    bool Shown(const std::string& name) {
+        GameObject* o = game->world().FindObject(name);
+        return o && o->activeInHierarchy();
+    }
+    void Solve() {
+        game->Stroke(AnswerLine());
+        game->Frame();  // the result arrives one frame after the release
+    }
+    // Solves the current stage and goes on to the next.
+    void SolveAndNext() {
+        Solve();
+        game->RunSeconds(1.1);
+        ASSERT_TRUE(game->Click("Canvas/BtnNext"));
+        game->RunSeconds(2.0);
+    }
+};
+
+TEST_F(StageFlowTest, FreshInstallationStartsAtDayOne) {
+    Start();
+    EXPECT_EQ(stage().currentLevel(), 1);
+    EXPECT_EQ(stage().stageId, 1);
+    EXPECT_EQ(Day(), "第1天");
+    EXPECT_TRUE(Shown("BtnHint"));
+    EXPECT_FALSE(Shown("BtnNext"));
+}
+
+TEST_F(StageFlowTest, SolvingShowsTheAfterPictureSavesTheLevelAndShowsNextOneSecondLater) {
+    Start();
+    Solve();
+    EXPECT_TRUE(stage().isSucceeded);
+    EXPECT_EQ(prefs.GetInt("ClearedLevel"), 1);
+    EXPECT_TRUE(Shown("Canvas/Stage/TargetImageSet/StageParent/001_After(Clone)"));
+    EXPECT_FALSE(Shown("Canvas/Stage/TargetImageSet/StageParent/001_Before(Clone)"));
+    EXPECT_FALSE(Shown("BtnHint"));
+    game->RunSeconds(0.9);
+    EXPECT_FALSE(Shown("BtnNext"));
+    game->RunSeconds(0.2);
+    EXPECT_TRUE(Shown("BtnNext"));
+    EXPECT_TRUE(log.Contains("result 02 : inner : True"));
+}
+
+TEST_F(StageFlowTest, NextPaysTenCoinsOnePerLandingThenTheNextDay) {
+    prefs.SetInt("TotalCoin", 37);
+    Start();
+    std::vector<int> seen;
+    Subscription s = TotalCoinObserver::Singleton->Coin.Subscribe([&](int c) { seen.push_back(c); });
+    SolveAndNext();
+    EXPECT_EQ(seen, (std::vector<int>{37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47}));
+    EXPECT_EQ(prefs.GetInt("TotalCoin"), 47);
+    EXPECT_EQ(Day(), "第2天");
+    EXPECT_EQ(stage().stageId, 2);
+    EXPECT_FALSE(stage().isSucceeded);
+    EXPECT_EQ(game->world().FindObject("TotalCoinText")->GetComponent<Text>()->text(), "47");
+    EXPECT_TRUE(log.Contains("game iv callback - 02"));
+}
+
+TEST_F(StageFlowTest, MissesShakeTheHintFromTheSecondOn) {
+    Start();
+    auto& animator = *game->world().FindObject("BtnHint")->GetComponent<Animator>();
+    game->Tap(AnswerLine()[0]);
+    game->Frame();
+    EXPECT_EQ(stage().wrongCount(), 1);
+    EXPECT_EQ(animator.GetCurrentAnimatorStateInfo(0).name, "Normal");
+    game->Tap(AnswerLine()[0]);
+    game->Frame();
+    EXPECT_EQ(stage().wrongCount(), 2);
+    EXPECT_EQ(animator.GetCurrentAnimatorStateInfo(0).name, "Shake");
+    EXPECT_FALSE(stage().isSucceeded);
+}
+
+TEST_F(StageFlowTest, TapMeasuresTwoPointsAndNothingElse) {
+    Start();
+    game->Tap(AnswerLine()[2]);
+    game->Frame();
+    const DrawResult& r = stage().lastDrawResult();
+    EXPECT_EQ(r.TotalCount, 2);
+    EXPECT_EQ(r.CorrectCount, 2);
+    EXPECT_EQ(r.Distance, 0);
+    EXPECT_EQ(r.RectWidth, 0);
+    EXPECT_EQ(r.RectHeight, 0);
+    EXPECT_TRUE(log.Contains("draw result:DrawResult instance: { TotalCount: 2, CorrectCount: 2, Distance: 0, "
+                             "RectWidth: 0, RectHeight: 0 }"));
+}
+
+TEST_F(StageFlowTest, AStrokeAfterSuccessChangesNothing) {
+    Start();
+    Solve();
+    int cleared = prefs.GetInt("ClearedLevel");
+    game->Tap(AnswerLine()[0]);
+    game->Frame();
+    EXPECT_TRUE(stage().isSucceeded);
+    EXPECT_EQ(stage().wrongCount(), 0);
+    EXPECT_EQ(prefs.GetInt("ClearedLevel"), cleared);
+    EXPECT_EQ(stage().currentLevel(), 2);
+}
+
+TEST_F(StageFlowTest, ReplayingAClearedLevelKeepsTheSavedLevel) {
+    prefs.SetInt("ClearedLevel", 5);
+    Start();
+    EXPECT_EQ(stage().currentLevel(), 6);
+    stage().Init(3);
+    EXPECT_EQ(Day(), "第3天");
+    Solve();
+    EXPECT_TRUE(stage().isSucceeded);
+    EXPECT_EQ(prefs.GetInt("ClearedLevel"), 5);
+}
+
+TEST_F(StageFlowTest, Level201PlaysTheStageOfLevel1AndTwoInitsLeaveOnePairOfPictures) {
+    Start();
+    stage().Init(201);
+    stage().Init(201);
+    game->Frame();
+    EXPECT_EQ(stage().stageId, 1);
+    EXPECT_EQ(Day(), "第201天");
+    EXPECT_EQ(game->world().FindObject("Canvas/Stage/TargetImageSet/StageParent")->childCount(), 2u);
+}
+
+TEST_F(StageFlowTest, HintIsFreeOnTheFirstTwoLevels) {
+    Start();
+    ASSERT_TRUE(game->Click("Canvas/BtnHint"));
+    game->Frame();
+    EXPECT_TRUE(Shown("AnswerLine001"));
+    EXPECT_FALSE(Shown("BtnHint"));
+    EXPECT_FALSE(log.Contains("ShowReward"));
+}
+
+TEST_F(StageFlowTest, DragLeavingTheSurfaceSkipsPointsAndReentryAddsTheStraightDistance) {
+    Start();
+    auto& drawer = *LineDrawer::Singleton;
+    Vec2 a{-300, 100}, hint = game->world().FindObject("BtnHint")->transform().position().xy(), b{-100, 100};
+    auto& runner = game->runner();
+    runner.PointerDown(game->ToWindow(a));
+    game->Frame();
+    runner.PointerMove(game->ToWindow(hint));  // over the hint button: out of the surface
+    game->Frame();
+    runner.PointerMove(game->ToWindow(hint + Vec2{10, 0}));
+    game->Frame();
+    runner.PointerMove(game->ToWindow(b));  // back in
+    game->Frame();
+    EXPECT_EQ(drawer.positions.size(), 2u);
+    EXPECT_NEAR(drawer.distance, 200, 1);
+    runner.PointerUp(game->ToWindow(hint));  // release outside: no point added
+    game->Frame();
+    game->Frame();
+    EXPECT_EQ(stage().lastDrawResult().TotalCount, 2);
+}
+
+TEST_F(StageFlowTest, EraserTrailStaysWhileDrawingAndIsClearedOnRelease) {
+    prefs.SetInt("ClearedLevel", 5);  // day 6 is the eraser stage
+    Start();
+    ASSERT_EQ(stage().stageId, 6);
+    auto& drawer = *LineDrawer::Singleton;
+    ASSERT_TRUE(drawer.IsEraserStage());
+    auto painted = [&] {
+        int n = 0;
+        for (Rgba8 p : drawer.texture.pixels) n += p.a != 0;
+        return n;
+    };
+    std::vector<Vec2> line = AnswerLine();
+    auto& runner = game->runner();
+    runner.PointerDown(game->ToWindow(line[0]));
+    game->Frame();
+    for (size_t i = 1; i < line.size(); ++i) {
+        runner.PointerMove(game->ToWindow(line[i]));
+        game->Frame();
+    }
+    EXPECT_GT(painted(), 1000);
+    runner.PointerUp(game->ToWindow(line.back()));
+    game->Frame();
+    EXPECT_EQ(painted(), 0);
+}
+
+}  // namespace
+}  // namespace vindrel
