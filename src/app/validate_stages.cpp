@@ -1,0 +1,166 @@
+#include "app/validate_stages.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/headless_game.h"
+#include "engine/log.h"
+#include "game/stage/line_drawer.h"
+#include "game/stage/stage_manager.h"
+#include "platform/memory_pref_store.h"
+
+namespace vindrel {
+
+namespace {
+
+std::vector<Vec2> AnswerLineOf(const ImageSetModel& model) {
+    std::vector<Vec2> out;
+    if (!model.AnswerLine) return out;
+    const LineRenderer& line = *model.AnswerLine;
+    for (int i = 0; i < line.positionCount(); ++i)
+        out.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
+    return out;
+}
+
+float Length(const std::vector<Vec2>& p) {
+    float total = 0;
+    for (size_t i = 1; i < p.size(); ++i) total += Vec2::Distance(p[i - 1], p[i]);
+    return total;
+}
+
+// The first `fraction` of a polyline's length.
+std::vector<Vec2> Prefix(const std::vector<Vec2>& p, float fraction) {
+    float goal = Length(p) * fraction;
+    std::vector<Vec2> out{p.front()};
+    for (size_t i = 1; i < p.size(); ++i) {
+        float len = Vec2::Distance(p[i - 1], p[i]);
+        if (goal <= len) {
+            out.push_back(Lerp(p[i - 1], p[i], len > 0 ? goal / len : 0));
+            return out;
+        }
+        goal -= len;
+        out.push_back(p[i]);
+    }
+    return out;
+}
+
+// Moved across the line's main direction, far enough to leave its answer area.
+std::vector<Vec2> Shifted(const std::vector<Vec2>& p, float by) {
+    Vec2 d = p.back() - p.front();
+    float len = d.Length();
+    Vec2 across = len > 0 ? Vec2{-d.y / len, d.x / len} : Vec2{0, 1};
+    std::vector<Vec2> out;
+    for (Vec2 q : p) out.push_back(q + across * by);
+    return out;
+}
+
+std::vector<Vec2> Scribble(Vec2 centre) {
+    std::vector<Vec2> out;
+    for (int i = 0; i <= 8; ++i)
+        out.push_back(centre + Vec2{i % 2 ? 460.f : -460.f, 460.f - 115.f * float(i)});
+    return out;
+}
+
+}  // namespace
+
+int RunValidateStages(int argc, char** argv) {
+    std::string assetRoot;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--assets" && i + 1 < argc) {
+            assetRoot = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: vindrel validate-stages [--assets DIR]\n");
+            return 2;
+        }
+    }
+    if (assetRoot.empty()) {
+        const char* env = std::getenv("VINDREL_ASSETS");
+        char exe[4096];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (env && *env) {
+            assetRoot = env;
+        } else if (n > 0) {
+            exe[n] = '\0';
+            std::string dir(exe);
+            assetRoot = dir.substr(0, dir.rfind('/')) + "/../assets";
+        }
+    }
+    Logger::Get().SetStderr(false);  // the game's own log lines are not the report
+    MemoryPrefStore prefs;
+    HeadlessGame game(prefs, assetRoot);
+    game.LoadScene("GameScene");
+    if (!StageManager::Singleton || !LineDrawer::Singleton) {
+        std::fprintf(stderr, "validate-stages: the game scene did not start\n");
+        return 1;
+    }
+    StageManager& stage = game.stage();
+    ImageSet& imageSet = *stage.CurrentImageSet();
+    DrawResult last;
+    bool got = false;
+    Subscription s = LineDrawer::Singleton->OnDrawEnd().Subscribe([&](const DrawResult& r) {
+        last = r;
+        got = true;
+    });
+    // The stage flow ignores strokes while solved; the validator judges each one itself.
+    stage.isSucceeded = true;
+    float answerLength = 1;
+    auto judge = [&](const std::vector<Vec2>& stroke, bool tap) {
+        got = false;
+        // A steady hand: the answer line takes half a second, other strokes in proportion.
+        if (tap) game.Tap(stroke.front());
+        else game.Stroke(stroke, std::max(0.1, 0.5 * double(Length(stroke) / answerLength)));
+        for (int i = 0; i < 3 && !got; ++i) game.Frame();
+        return got && stage.IsSuccess(imageSet, last);
+    };
+
+    int failures = 0;
+    const std::vector<ImageSetModel>& models = stage.ImageSetModelList();
+    if (models.empty()) {
+        std::printf("no stages found under %s\n", assetRoot.c_str());
+        return 1;
+    }
+    for (const ImageSetModel& model : models) {
+        imageSet.Init(model);
+        game.Frame();
+        std::vector<Vec2> line = AnswerLineOf(model);
+        std::vector<std::string> problems;
+        if (line.size() < 2) {
+            problems.push_back("no answer line");
+        } else {
+            answerLength = std::max(1.f, Length(line));
+            Vec2 centre = imageSet.transform().position().xy();
+            struct Wrong {
+                const char* name;
+                std::vector<Vec2> stroke;
+                bool tap;
+            };
+            std::vector<Vec2> twice = line;  // there and back: twice the length
+            twice.insert(twice.end(), line.rbegin() + 1, line.rend());
+            if (!judge(line, false)) problems.push_back(fmt::format("answer line fails ({})", last.ToString()));
+            for (const Wrong& w : {Wrong{"tap", line, true}, Wrong{"shifted", Shifted(line, 200), false},
+                                   Wrong{"short", Prefix(line, 0.4f), false}, Wrong{"long", twice, false},
+                                   Wrong{"scribble", Scribble(centre), false}})
+                if (judge(w.stroke, w.tap)) problems.push_back(std::string(w.name) + " stroke passes");
+        }
+        if (problems.empty()) {
+            std::printf("stage %03d ok: answer passes; tap, shifted, short, long and scribble fail\n", model.Id);
+        } else {
+            ++failures;
+            std::string all;
+            for (auto& p : problems) all += (all.empty() ? "" : "; ") + p;
+            std::printf("stage %03d FAILED: %s\n", model.Id, all.c_str());
+        }
+    }
+    std::printf("%zu stages, %d failed\n", models.size(), failures);
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace vindrel
