@@ -128,17 +128,23 @@ void ScrollRect::OnEnable() {
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
+    freshPress_ = false;
     velocity_ = {};
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
     velocity_ = {};
+    freshPress_ = true;
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!isActiveAndEnabled() || !content) return;
     UpdateBounds();
-    ScreenPointToLocalPointInRectangle(ViewRect(), data.position, pointerStartLocal_);
+    // The first drag of a press starts where the pointer went down, so the move that began it
+    // already scrolls; a drag begun again mid-gesture starts where the pointer is.
+    const Vec2 anchor = freshPress_ ? data.pressPosition : data.position;
+    freshPress_ = false;
+    ScreenPointToLocalPointInRectangle(ViewRect(), anchor, pointerStartLocal_);
     contentStartPosition_ = content->transform().anchoredPosition();
     dragging_ = true;
 }
@@ -175,8 +181,12 @@ void ScrollRect::LateUpdate() {
             float& v = AxisOf(velocity_, axis);
             float& p = AxisOf(position, axis);
             if (movementType == MovementType::Elastic && AxisOf(offset, axis) != 0) {
-                p = SmoothDamp(p, p + AxisOf(offset, axis), v, elasticity, dt);
+                const float target = p + AxisOf(offset, axis);
+                p = SmoothDamp(p, target, v, elasticity, dt);
                 if (std::fabs(v) < 1) v = 0;
+                // The spring's tail creeps for seconds; snap the last tenth of a pixel so the
+                // view comes to rest and frames stop redrawing.
+                if (v == 0 && std::fabs(target - p) < 0.1f) p = target;
             } else if (inertia) {
                 v *= std::pow(decelerationRate, dt);
                 if (std::fabs(v) < 1) v = 0;

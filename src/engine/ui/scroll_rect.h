@@ -84,6 +84,7 @@ class ScrollRect : public Component,
     Vec2 pointerStartLocal_;
     Vec2 contentStartPosition_;
     bool dragging_ = false;
+    bool freshPress_ = false;  // pressed, and no drag begun yet
 };
 
 }  // namespace vindrel
