@@ -54,7 +54,8 @@ TEST_F(ButtonTest, NotInteractableOrInactiveButtonsIgnoreClicks) {
     EXPECT_EQ(image->tint(), button->colors().disabledColor) << "no pressed look either";
     runner.log().Clear();
     button->Click();
-    EXPECT_TRUE(runner.log().Contains("Button.Click: 'Canvas/Btn' is not interactable; the click is ignored"));
+    EXPECT_TRUE(
+        runner.log().Contains("Button.Click: 'Canvas/Btn' is not interactable; the click is ignored"));
     button->SetInteractable(true);
     EXPECT_EQ(image->tint(), button->colors().normalColor);
     object->SetActive(false);

@@ -28,8 +28,8 @@ TEST_F(EventSystemTest, PressDragReleaseOrderAndEventData) {
     runner.Frame();  // two moves in one frame: two drags, in order
     Up({50, 60});
     runner.Frame();
-    EXPECT_EQ(log, (Log{"Pad.Enter", "Pad.Down", "Pad.BeginDrag", "Pad.Drag", "Pad.Drag", "Pad.Up", "Pad.Click",
-                        "Pad.EndDrag"}));
+    EXPECT_EQ(log, (Log{"Pad.Enter", "Pad.Down", "Pad.BeginDrag", "Pad.Drag", "Pad.Drag", "Pad.Up",
+                        "Pad.Click", "Pad.EndDrag"}));
     ASSERT_EQ(data.size(), 8u);
     const PointerEventData& down = data[1];
     EXPECT_EQ(down.position, world.WorldToScreen({10, 20}));
@@ -53,7 +53,8 @@ TEST_F(EventSystemTest, DownBubblesToTheNearestHandlerAndDragGoesToThePressTarge
     Up({300, 0});
     runner.Frame();
     // The move first leaves the pad (hover), then drags.
-    EXPECT_EQ(log, (Log{"Pad.Enter", "Pad.Down", "Pad.Exit", "Pad.BeginDrag", "Pad.Drag", "Pad.Up", "Pad.EndDrag"}));
+    EXPECT_EQ(log, (Log{"Pad.Enter", "Pad.Down", "Pad.Exit", "Pad.BeginDrag", "Pad.Drag", "Pad.Up",
+                        "Pad.EndDrag"}));
     EXPECT_EQ(data[1].pointerCurrentRaycast.gameObject->name(), "Icon");
     EXPECT_FALSE(data[4].pointerCurrentRaycast.isValid()) << "nothing under the pointer out there";
 }
@@ -63,7 +64,8 @@ TEST_F(EventSystemTest, HoverIsHierarchyAware) {
     child.AddComponent<Probe>(&log);
     GameObject& other = Element(*canvas, "Other", {0, 600}, {100, 100});
     other.AddComponent<Probe>(&log);
-    for (Vec2 p : {Vec2{-300, 0}, Vec2{-100, 0}, Vec2{100, 0}, Vec2{-100, 0}, Vec2{100, 0}, Vec2{0, 600}, Vec2{-300, 0}})
+    for (Vec2 p : {Vec2{-300, 0}, Vec2{-100, 0}, Vec2{100, 0}, Vec2{-100, 0}, Vec2{100, 0}, Vec2{0, 600},
+                   Vec2{-300, 0}})
         Move(p);
     runner.Frame();
     EXPECT_EQ(log, (Log{"Pad.Enter", "Child.Enter", "Child.Exit", "Child.Enter", "Child.Exit", "Pad.Exit",
@@ -78,8 +80,8 @@ TEST_F(EventSystemTest, DragLeavingAndReenteringKeepsItsTarget) {
     Move({150, 0});  // back in
     Up({150, 0});
     runner.Frame();
-    EXPECT_EQ(log, (Log{"Pad.Enter", "Pad.Down", "Pad.BeginDrag", "Pad.Drag", "Pad.Exit", "Pad.Drag", "Pad.Drag",
-                        "Pad.Enter", "Pad.Drag", "Pad.Up", "Pad.Click", "Pad.EndDrag"}));
+    EXPECT_EQ(log, (Log{"Pad.Enter", "Pad.Down", "Pad.BeginDrag", "Pad.Drag", "Pad.Exit", "Pad.Drag",
+                        "Pad.Drag", "Pad.Enter", "Pad.Drag", "Pad.Up", "Pad.Click", "Pad.EndDrag"}));
 }
 
 TEST_F(EventSystemTest, ReleaseOutsideSendsUpAndEndDragButNoClick) {
@@ -87,7 +89,8 @@ TEST_F(EventSystemTest, ReleaseOutsideSendsUpAndEndDragButNoClick) {
     Move({300, 300});
     Up({300, 300});
     runner.Frame();
-    EXPECT_EQ(log, (Log{"Pad.Enter", "Pad.Down", "Pad.Exit", "Pad.BeginDrag", "Pad.Drag", "Pad.Up", "Pad.EndDrag"}));
+    EXPECT_EQ(log, (Log{"Pad.Enter", "Pad.Down", "Pad.Exit", "Pad.BeginDrag", "Pad.Drag", "Pad.Up",
+                        "Pad.EndDrag"}));
     log.clear();
     // A release at a new position outside is a hover move first: exit, then up, no drag.
     Down({0, 0});
@@ -175,7 +178,8 @@ TEST_F(EventSystemTest, APressInsideAnotherDragTargetSurvivesJitterButNotADrag) 
     Move({10, 600});  // 10 design pixels: within the slop
     Up({10, 600});
     runner.Frame();
-    EXPECT_EQ(log, (Log{"Item.Down", "Scroll.BeginDrag", "Scroll.Drag", "Item.Up", "Item.Click", "Scroll.EndDrag"}));
+    EXPECT_EQ(log, (Log{"Item.Down", "Scroll.BeginDrag", "Scroll.Drag", "Item.Up", "Item.Click",
+                        "Scroll.EndDrag"}));
     log.clear();
     Down({0, 600});
     Move({0, 590});
@@ -183,8 +187,8 @@ TEST_F(EventSystemTest, APressInsideAnotherDragTargetSurvivesJitterButNotADrag) 
     Move({0, 600});  // back over the item: still no click
     Up({0, 600});
     runner.Frame();
-    EXPECT_EQ(log, (Log{"Item.Down", "Scroll.BeginDrag", "Scroll.Drag", "Item.Up", "Scroll.Drag", "Scroll.Drag",
-                        "Scroll.EndDrag"}));
+    EXPECT_EQ(log, (Log{"Item.Down", "Scroll.BeginDrag", "Scroll.Drag", "Item.Up", "Scroll.Drag",
+                        "Scroll.Drag", "Scroll.EndDrag"}));
 }
 
 }  // namespace

@@ -120,12 +120,13 @@ using C = GridLayoutGroup::Constraint;
 using K = GridLayoutGroup::Corner;
 INSTANTIATE_TEST_SUITE_P(
     Cases, GridLayoutTest,
-    ::testing::Values(GridCase{C::FixedColumnCount, K::UpperLeft, TextAnchor::UpperLeft, 0, {-490, -205, 300, 200}},
-                      GridCase{C::FixedColumnCount, K::UpperLeft, TextAnchor::UpperLeft, 4, {-170, -415, 300, 200}},
-                      GridCase{C::FixedColumnCount, K::UpperLeft, TextAnchor::UpperLeft, 6, {-490, -625, 300, 200}},
-                      // Flexible: three 320-wide columns fit; the block of 950 centred in 1000.
-                      GridCase{C::Flexible, K::UpperLeft, TextAnchor::UpperCenter, 1, {-145, -205, 300, 200}},
-                      GridCase{C::Flexible, K::UpperRight, TextAnchor::UpperLeft, 0, {150, -205, 300, 200}}));
+    ::testing::Values(
+        GridCase{C::FixedColumnCount, K::UpperLeft, TextAnchor::UpperLeft, 0, {-490, -205, 300, 200}},
+        GridCase{C::FixedColumnCount, K::UpperLeft, TextAnchor::UpperLeft, 4, {-170, -415, 300, 200}},
+        GridCase{C::FixedColumnCount, K::UpperLeft, TextAnchor::UpperLeft, 6, {-490, -625, 300, 200}},
+        // Flexible: three 320-wide columns fit; the block of 950 centred in 1000.
+        GridCase{C::Flexible, K::UpperLeft, TextAnchor::UpperCenter, 1, {-145, -205, 300, 200}},
+        GridCase{C::Flexible, K::UpperRight, TextAnchor::UpperLeft, 0, {150, -205, 300, 200}}));
 
 TEST_F(LayoutTest, NestedGroupsReportTheirChildrensSizesAndRebuildAtOnce) {
     GameObject& outer = Make("Outer", nullptr, {500, 0});

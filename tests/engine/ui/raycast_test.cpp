@@ -60,7 +60,7 @@ TEST_F(RaycastTest, MasksClipTheirChildrenButNotThemselves) {
     Element(inner, "Deep", {0, 0}, {1000, 20});
     EXPECT_EQ(HitsAt({0, -500}), (Names{"Deep", "Inner", "Band", "Mask"}));
     EXPECT_EQ(HitsAt({90, -500}), (Names{"Band", "Mask"}));  // outside the inner mask
-    EXPECT_TRUE(HitsAt({300, -500}).empty());                 // band sticks out of the mask
+    EXPECT_TRUE(HitsAt({300, -500}).empty());                // band sticks out of the mask
     mask.transform().SetLocalRotation(45);
     // (0, 135) from the centre is outside the upright square but inside the diamond.
     EXPECT_EQ(HitsAt({0, -500 + 135}), (Names{"Mask"}));
@@ -73,7 +73,8 @@ TEST_F(RaycastTest, HitPolygonsReplaceTheRectangle) {
     GameObject& area = Element(*canvas, "Area", {100, 100}, {400, 400});
     Image& image = *area.GetComponent<Image>();
     // A triangle and, apart from it, a square that reaches past the rect; local coordinates.
-    image.SetHitPolygons({{{-200, -200}, {200, -200}, {-200, 200}}, {{150, 150}, {300, 150}, {300, 300}, {150, 300}}});
+    image.SetHitPolygons(
+        {{{-200, -200}, {200, -200}, {-200, 200}}, {{150, 150}, {300, 150}, {300, 300}, {150, 300}}});
     EXPECT_EQ(HitsAt({100 - 150, 100 - 150}), (Names{"Area"}));  // in the triangle
     EXPECT_TRUE(HitsAt({100 + 100, 100 + 100}).empty());         // in the rect, out of both shapes
     EXPECT_EQ(HitsAt({100 + 250, 100 + 250}), (Names{"Area"}));  // in the square, past the rect
@@ -84,11 +85,11 @@ TEST_F(RaycastTest, HitPolygonsReplaceTheRectangle) {
     // Even-odd: a self-overlapping outline (a square traced twice, a bow tie) has its overlap out.
     LogCapture capture;
     image.SetHitPolygons({{{-100, -100}, {100, 100}, {100, -100}, {-100, 100}}, {{0, 0}, {1, 1}}});
-    EXPECT_TRUE(capture.Contains(
-        "SetHitPolygons: 'Area' got 1 polygon(s) of fewer than 3 points; they are ignored"));
+    EXPECT_TRUE(
+        capture.Contains("SetHitPolygons: 'Area' got 1 polygon(s) of fewer than 3 points; they are ignored"));
     EXPECT_EQ(HitsAt({100 + 60, 100 + 10}), (Names{"Area"}));  // right wing of the bow tie
-    EXPECT_TRUE(HitsAt({100, 100 + 60}).empty());                // above the crossing
-    image.SetHitPolygons({{{0, 0}}});                           // nothing usable: nothing hits
+    EXPECT_TRUE(HitsAt({100, 100 + 60}).empty());              // above the crossing
+    image.SetHitPolygons({{{0, 0}}});                          // nothing usable: nothing hits
     EXPECT_TRUE(HitsAt({100, 100}).empty());
     image.SetHitPolygons({});
     EXPECT_EQ(HitsAt({100 + 100, 100 + 100}), (Names{"Area"}));
