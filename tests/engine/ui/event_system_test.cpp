@@ -191,5 +191,68 @@ TEST_F(EventSystemTest, APressInsideAnotherDragTargetSurvivesJitterButNotADrag) 
                         "Scroll.Drag", "Scroll.EndDrag"}));
 }
 
+// A drawing surface as the stroke drawer uses the system: each down, drag and up ray-casts at
+// the event's position and counts hits on the answer area's layer; drags count only inside.
+TEST_F(EventSystemTest, ASurfaceCountsRaycastHitsOnALayerUnderIt) {
+    struct Surface : Component,
+                     IPointerDownHandler,
+                     IPointerUpHandler,
+                     IDragHandler,
+                     IPointerEnterHandler,
+                     IPointerExitHandler {
+        int points = 0, correct = 0;
+        bool inside = false;
+        std::vector<Vec3> at;
+        void Count(PointerEventData& d) {
+            std::vector<RaycastResult> hits;
+            world().GetSystem<EventSystem>()->RaycastAll(d.position, hits);
+            const int layer = world().NameToLayer("CorrectArea");
+            for (auto& h : hits)
+                if (h.gameObject->layer() == layer) {
+                    ++correct;
+                    break;
+                }
+        }
+        void OnPointerEnter(PointerEventData&) override { inside = true; }
+        void OnPointerExit(PointerEventData&) override { inside = false; }
+        void OnPointerDown(PointerEventData& d) override {
+            ++points;
+            at.push_back(d.pointerCurrentRaycast.worldPosition);
+            Count(d);
+        }
+        void OnDrag(PointerEventData& d) override {
+            if (!inside) return;
+            ++points;
+            at.push_back(d.pointerCurrentRaycast.worldPosition);
+            Count(d);
+        }
+        void OnPointerUp(PointerEventData& d) override {
+            Count(d);
+            if (inside) ++points;
+        }
+    };
+    world.DefineLayer(8, "CorrectArea");
+    GameObject& answer = Element(*canvas, "Answer", {0, 600}, {200, 200});
+    answer.SetLayer(8);
+    answer.GetComponent<Image>()->SetHitPolygons({{{-100, -100}, {100, -100}, {0, 100}}});
+    GameObject& surfaceObj = Element(*canvas, "Surface", {0, 0}, {1080, 1920});
+    surfaceObj.GetComponent<Image>()->SetColor(Color::Clear());  // invisible, still a target
+    Surface& surface = surfaceObj.AddComponent<Surface>();
+
+    Tap({0, 600});  // on the answer area: down and up both count
+    EXPECT_EQ(surface.points, 2);
+    EXPECT_EQ(surface.correct, 2);
+    surface.points = surface.correct = 0;
+    Down({0, 600});
+    Move({90, 690});   // in the answer's rect, outside its triangle
+    Move({600, 600});  // off the surface (and the canvas)
+    Move({20, 600});   // back, on the answer area
+    Up({20, 600});
+    runner.Frame();
+    EXPECT_EQ(surface.points, 4);   // down, first drag, drag after re-entry, release
+    EXPECT_EQ(surface.correct, 3);  // down, re-entry, release
+    EXPECT_EQ(surface.at.back(), (Vec3{20, 600, 0}));
+}
+
 }  // namespace
 }  // namespace vindrel::test
