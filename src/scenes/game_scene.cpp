@@ -22,6 +22,7 @@
 #include "game/meta/skins.h"
 #include "game/notify/firebase_event_sender.h"
 #include "game/sdk/loom.h"
+#include "game/stage/eraser_reveal.h"
 #include "game/stage/feedback.h"
 #include "game/stage/hint_btn.h"
 #include "game/stage/image_set.h"
@@ -253,9 +254,17 @@ void BuildGameScene(World& world) {
     drawerObject.transform().SetPivot({0.5f, 0.5f});
     Image& surface = drawerObject.AddComponent<Image>();
     surface.SetRaycastTarget(true);
+    surface.SetColor({1, 1, 1, 0});  // the paint is a mask: EraserReveal shows what it uncovers
     LineDrawer& drawer = drawerObject.AddComponent<LineDrawer>();
-    drawer.lineColor = {palette::PAPER.r, palette::PAPER.g, palette::PAPER.b, 1};  // erasing shows paper
-    drawer.blockWidth = drawer.blockHeight = 56;
+    drawer.blockWidth = drawer.blockHeight = 56;  // an eraser-sized rub
+    GameObject& revealObject = kit.Node("EraserMasked", &stage, {}, {PICTURE_SIZE, PICTURE_SIZE});
+    Image& revealImage = revealObject.AddComponent<Image>();
+    revealImage.SetRaycastTarget(false);
+    EraserReveal& reveal = revealObject.AddComponent<EraserReveal>();
+    reveal._lineDrawer = Ref<LineDrawer>(&drawer);
+    reveal._imageSet = Ref<ImageSet>(&imageSet);
+    reveal._image = Ref<Image>(&revealImage);
+    drawer._eraserMasked = Ref<GameObject>(&revealObject);
     GameObject& strokeObject = kit.Node("Stroke", &stage, {}, {PICTURE_SIZE, PICTURE_SIZE});
     LineRenderer& stroke = strokeObject.AddComponent<LineRenderer>();
     stroke.SetWidth(16, 16);

@@ -1,6 +1,7 @@
 #include "game/stage/line_drawer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/render/texture_library.h"
@@ -164,8 +165,11 @@ void LineDrawer::LineTo(Vec3 start, Vec3 end) {
     UploadTexture(dirty);
 }
 
+IntRect LineDrawer::TakeChangedRect() { return std::exchange(changedSinceTaken_, IntRect{}); }
+
 void LineDrawer::UploadTexture(IntRect rect) {
     if (rect.Empty()) return;
+    changedSinceTaken_ = Union(changedSinceTaken_, rect);
     if (auto* image = GetComponent<Image>()) image->SetSprite(image->sprite());  // redraw
     world().MarkChanged();
     if (!textureId_) return;

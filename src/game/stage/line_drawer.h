@@ -65,6 +65,8 @@ public:
     void OnEnd();
 
     TextureId textureId() const { return textureId_; }
+    // The texture pixels painted or cleared since the last call (for views of the paint).
+    IntRect TakeChangedRect();
 
 protected:
     void Awake() override;
@@ -83,6 +85,7 @@ private:
     BlockPainter painter_;
     TextureId textureId_;
     IntRect paintedSinceClear_;
+    IntRect changedSinceTaken_;
     std::vector<RaycastResult> hits_;
 };
 
