@@ -7,8 +7,14 @@
 #include "engine/effects/particle_system.h"
 #include "engine/game_object.h"
 #include "engine/render/texture_library.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/outline.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "scenes/showcase_parts.h"
@@ -116,12 +122,12 @@ ParticleSystem& Cracker(World& w, GameObject& parent, const char* name, float x,
     c.main.looping = false;
     c.main.duration = 0.3f;
     c.main.startLifetime = {1.6f, 2.2f};
-    c.main.startSpeed = {1300, 2100};
+    c.main.startSpeed = {1700, 2500};
     c.main.startSize = {22, 36};
     c.main.startRotation = {0, 360};
     c.main.startColorChoices = PARTY;
     c.main.gravity = {0, -1800};
-    c.main.drag = 1.1f;
+    c.main.drag = 0.7f;
     c.shape.rotation = turn;
     c.shape.angle = 16;
     c.shape.radius = 20;
@@ -157,26 +163,89 @@ ParticleSystem& Confetti(World& w, GameObject& parent) {
     return c;
 }
 
+// The gift-progress row: parts in a horizontal layout, each pulsing when its "Speed" is 1.
+void Progress(World& w, GameObject& parent) {
+    GameObject& row = Node(w, parent, "Progress", {-250, 700}, {430, 80});
+    auto& layout = row.AddComponent<HorizontalLayoutGroup>();
+    layout.spacing = 14;
+    layout.childAlignment = TextAnchor::MiddleCenter;
+    layout.childForceExpandWidth = layout.childForceExpandHeight = false;
+    auto& driver = row.AddComponent<ShowcaseProgress>();
+    for (int i = 0; i < 5; ++i) {
+        Image& part = Picture(w, row, ("Part" + std::to_string(i)).c_str(),
+                              i == 4 ? "ui/sparkle.png" : "ui/coin.png", {}, {64, 64});
+        auto& size = part.gameObject().AddComponent<LayoutElement>();
+        size.preferredWidth = size.preferredHeight = 70;
+        AnimationClip bounce = Pulse(0.8f);
+        Animator& animator = part.gameObject().AddComponent<Animator>();
+        animator.AddState(AnimatorState{"Current", bounce, 1, "Speed"});
+        driver._parts.push_back(Ref<Animator>(&animator));
+    }
+}
+
+// A scroll view of day tiles in a grid that grows with its items.
+void StageList(World& w, GameObject& parent) {
+    GameObject& view = Node(w, parent, "StageList", {200, -450}, {540, 230});
+    view.AddComponent<Image>().SetColor({1, 0.97f, 0.9f, 1});
+    view.AddComponent<RectMask>();
+    auto& scroll = view.AddComponent<ScrollRect>();
+    scroll.horizontal = false;
+    GameObject& content = w.CreateObject("Content", &view);
+    content.transform().SetAnchors({0, 1}, {1, 1});
+    content.transform().SetPivot({0.5f, 1});
+    content.transform().SetAnchoredPosition({0, 0});
+    content.transform().SetSizeDelta({0, 0});
+    auto& grid = content.AddComponent<GridLayoutGroup>();
+    grid.cellSize = {160, 70};
+    grid.spacing = {12, 12};
+    grid.padding = {14, 14, 14, 14};
+    grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid.constraintCount = 3;
+    grid.childAlignment = TextAnchor::UpperCenter;
+    content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    scroll.content = Ref<GameObject>(&content);
+    for (int day = 1; day <= 12; ++day) {
+        Image& tile =
+            Picture(w, content, ("Day" + std::to_string(day)).c_str(), "ui/button_plate.png", {}, {160, 70});
+        if (day == 12) tile.SetColor({0.7f, 1, 0.7f, 1});  // today
+        Text& label = Label(w, tile.gameObject(), "Text", "第" + std::to_string(day) + "天", {0, 3},
+                            {150, 60}, 34, Color::White());
+        label.gameObject().AddComponent<Outline>().SetEffectColor({0.3f, 0.2f, 0.1f, 0.8f});
+    }
+}
+
+Button& Clickable(GameObject& object) {
+    return object.AddComponent<Button>();
+}
+
 void BuildShowcase(World& w) {
     GameObject& canvas = w.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
     canvas.transform().SetSize({REFERENCE_WIDTH, REFERENCE_HEIGHT});
     Image& background = Picture(w, canvas, "Background", "ui/background.png", {}, {});
     background.transform().StretchToParent();
     background.SetRaycastTarget(false);
 
-    // Top bar: the day plate and the coin counter.
-    GameObject& day = Picture(w, canvas, "DayPlate", "ui/day_plate.png", {0, 820}, {400, 130}).gameObject();
-    Label(w, day, "DayText", "第12天", {0, 6}, {360, 110}, 72, Color::White());
+    // Top bar: the day plate, the gift progress and the coin counter.
+    GameObject& day = Picture(w, canvas, "DayPlate", "ui/day_plate.png", {0, 830}, {400, 130}).gameObject();
+    Text& dayText = Label(w, day, "DayText", "第12天", {0, 6}, {360, 110}, 72, Color::White());
+    auto& dayOutline = dayText.gameObject().AddComponent<Outline>();
+    dayOutline.SetEffectColor({0.55f, 0.16f, 0.12f, 1});
+    dayOutline.SetEffectDistance({3, -3});
+    Progress(w, canvas);
     GameObject& coins =
         Picture(w, canvas, "CoinPlate", "ui/coin_plate.png", {360, 700}, {300, 96}).gameObject();
     Picture(w, coins, "Coin", "ui/coin.png", {-110, 0}, {96, 96});
-    Label(w, coins, "CoinText", "+ 10", {30, 0}, {200, 90}, 56, Color::White());
+    Text& coinText = Label(w, coins, "CoinText", "+ 10", {30, 0}, {200, 90}, 56, Color::White());
+    coinText.gameObject().AddComponent<Outline>().SetEffectDistance({2, -2});
+    auto& counter = coins.AddComponent<ShowcaseCounter>();
+    counter._label = Ref<Text>(&coinText);
 
     // The drawing area: a stage picture through a UV rectangle, masked, the stroke on top.
-    GameObject& panel = Picture(w, canvas, "Panel", "ui/panel.png", {0, 150}, {940, 1000}).gameObject();
-    GameObject& area = Node(w, panel, "PictureMask", {0, 0}, {860, 900});
+    GameObject& panel = Picture(w, canvas, "Panel", "ui/panel.png", {0, 190}, {940, 920}).gameObject();
+    GameObject& area = Node(w, panel, "PictureMask", {0, 0}, {860, 840});
     area.AddComponent<RectMask>();
-    RawImage& stage = Node(w, area, "StagePicture", {}, {960, 960}).AddComponent<RawImage>();
+    RawImage& stage = Node(w, area, "StagePicture", {}, {900, 900}).AddComponent<RawImage>();
     stage.SetTexture(Art(w, "stages/001/before.png").texture);
     stage.SetUvRect({0.04f, 0.04f, 0.92f, 0.92f});
     LineRenderer& line = Node(w, area, "Line", {}, {10, 10}).AddComponent<LineRenderer>();
@@ -184,52 +253,71 @@ void BuildShowcase(World& w) {
     line.SetStartColor(INK);
     line.SetEndColor(INK);
     ParticleSystem& dust = Dust(w, area);
-    GameObject& cursor = Picture(w, area, "Cursor", "ui/cursor_pencil.png", {}, {128, 128}).gameObject();
+    Image& cursorImage = Picture(w, area, "Cursor", "ui/cursor_pencil.png", {}, {128, 128});
+    cursorImage.SetRaycastTarget(false);
+    GameObject& cursor = cursorImage.gameObject();
     cursor.transform().SetPivot({0.1f, 0.1f});
     cursor.SetActive(false);
 
-    // A tilted sticker whose coin pokes out of its rotated mask.
-    GameObject& sticker = Node(w, canvas, "Sticker", {-330, -520}, {240, 200}, 12);
+    // A tilted sticker: its rotated mask cuts the big coin.
+    GameObject& sticker = Node(w, canvas, "Sticker", {-330, -450}, {240, 200}, 12);
     sticker.AddComponent<Image>().SetColor({1, 0.95f, 0.82f, 1});
     sticker.AddComponent<RectMask>();
     Picture(w, sticker, "BigCoin", "ui/coin.png", {70, -40}, {260, 260});
     Label(w, sticker, "Free", "免费解锁", {0, 55}, {240, 80}, 46, LABEL_DARK);
-
     // Sparkles pulsing out of step.
-    GameObject& sparkles = Node(w, canvas, "Sparkles", {-330, -520}, {10, 10});
+    GameObject& sparkles = Node(w, canvas, "Sparkles", {-330, -450}, {10, 10});
     const Vec2 spots[] = {{-140, 110}, {130, 120}, {150, -110}};
     for (int i = 0; i < 3; ++i) {
         Image& s = Picture(w, sparkles, ("Sparkle" + std::to_string(i)).c_str(), "ui/sparkle.png", spots[i],
                            {64, 64});
+        s.SetRaycastTarget(false);
         s.gameObject().AddComponent<Animator>().AddState("Pulse", Pulse(1.2f));
     }
     sparkles.AddComponent<ShowcaseOffsets>().step = 0.4f;
+    StageList(w, canvas);
 
-    // Buttons: the hint (it shakes), the free unlock and the next button.
+    // Buttons: the hint (it shakes now and then, and when tapped), the free unlock (adds
+    // coins) and next (draws the stroke again).
     GameObject& hint =
-        Picture(w, canvas, "BtnHint", "ui/btn_hint.png", {-380, -800}, {160, 160}).gameObject();
+        Picture(w, canvas, "BtnHint", "ui/btn_hint.png", {-400, -790}, {160, 160}).gameObject();
     Animator& hintAnimator = hint.AddComponent<Animator>();
     AddHintStates(hintAnimator);
     hint.AddComponent<ShowcaseBeat>()._animator = Ref<Animator>(&hintAnimator);
     GameObject& unlock =
-        Picture(w, canvas, "BtnUnlock", "ui/button_plate.png", {250, -520}, {360, 140}).gameObject();
-    Label(w, unlock, "Text", "免费解锁", {0, 6}, {320, 110}, 58, Color::White());
-    GameObject& next = Picture(w, canvas, "BtnNext", "ui/btn_next.png", {110, -800}, {420, 150}).gameObject();
-    Label(w, next, "Text", "Next", {-50, 6}, {260, 110}, 60, Color::White());
+        Picture(w, canvas, "BtnUnlock", "ui/button_plate.png", {-40, -790}, {330, 128}).gameObject();
+    Label(w, unlock, "Text", "免费解锁", {0, 6}, {300, 100}, 54, Color::White())
+        .gameObject()
+        .AddComponent<Outline>()
+        .SetEffectColor({0.7f, 0.35f, 0.05f, 0.9f});
+    GameObject& next = Picture(w, canvas, "BtnNext", "ui/btn_next.png", {310, -790}, {360, 128}).gameObject();
+    Label(w, next, "Text", "Next", {-45, 6}, {220, 100}, 54, Color::White());
 
     // Celebration on top of everything.
     GameObject& effects = Node(w, canvas, "Effects", {}, {});
     effects.transform().StretchToParent();
     Confetti(w, effects);
-    ParticleSystem& left = Cracker(w, effects, "CrackerLeft", -520, -28, 21);
-    ParticleSystem& right = Cracker(w, effects, "CrackerRight", 520, 28, 22);
+    ParticleSystem& left = Cracker(w, effects, "CrackerLeft", -520, -24, 21);
+    ParticleSystem& right = Cracker(w, effects, "CrackerRight", 520, 24, 22);
 
-    ShowcasePen& pen = canvas.AddComponent<ShowcasePen>();
-    pen._area = Ref<GameObject>(&area);
+    ShowcasePen& pen = area.AddComponent<ShowcasePen>();
     pen._line = Ref<LineRenderer>(&line);
     pen._dust = Ref<ParticleSystem>(&dust);
     pen._cursor = Ref<GameObject>(&cursor);
     pen._crackers = {Ref<ParticleSystem>(&left), Ref<ParticleSystem>(&right)};
+
+    Ref<Animator> hintRef(&hintAnimator);
+    hint.AddSubscription(Clickable(hint).AddListener([hintRef] {
+        if (Animator* a = hintRef.get()) a->Play("Shake", 0, 0);
+    }));
+    Ref<ShowcaseCounter> counterRef(&counter);
+    unlock.AddSubscription(Clickable(unlock).AddListener([counterRef] {
+        if (ShowcaseCounter* c = counterRef.get()) c->Add(10);
+    }));
+    Ref<ShowcasePen> penRef(&pen);
+    next.AddSubscription(Clickable(next).AddListener([penRef] {
+        if (ShowcasePen* p = penRef.get()) p->Restart();
+    }));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "scenes/showcase_parts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
 
 namespace vindrel {
 
@@ -15,22 +18,34 @@ Vec2 ShowcasePen::PathAt(float u) {
     return {x + 80 * std::sin(a) * curl, y + 80 * (1 - std::cos(a)) * curl};
 }
 
-void ShowcasePen::Begin() {
+Vec3 ShowcasePen::ScriptPoint(float u) const {
+    return transform().TransformPoint(PathAt(u));
+}
+
+Vec3 ShowcasePen::PointerPoint(const PointerEventData& data) const {
+    return world().ScreenToWorld(data.position);
+}
+
+void ShowcasePen::Restart() {
+    byHand_ = false;
+    elapsed_ = 0;
+    Begin(ScriptPoint(0));
+}
+
+void ShowcasePen::Begin(Vec3 world) {
     drawing_ = true;
     finished_ = false;
     if (LineRenderer* line = _line.get()) line->SetPositionCount(0);
     if (ParticleSystem* dust = _dust.get()) dust->Play();
     if (GameObject* cursor = _cursor.get()) cursor->SetActive(true);
-    Extend(0);
+    Extend(world);
 }
 
-void ShowcasePen::Extend(float u) {
-    GameObject* area = _area.get();
+void ShowcasePen::Extend(Vec3 p) {
     LineRenderer* line = _line.get();
-    if (!area || !line) return;
-    const Vec3 p = area->transform().TransformPoint(PathAt(u));
+    if (!line) return;
     const int n = line->positionCount();
-    // A point per frame, as a finger would give, but none on top of the last.
+    // A point per frame or move, as a finger gives, but none on top of the last.
     if (n > 0 && Vec2::Distance(line->GetPosition(n - 1).xy(), p.xy()) < 3) return;
     line->SetPositionCount(n + 1);
     line->SetPosition(n, p);
@@ -39,9 +54,9 @@ void ShowcasePen::Extend(float u) {
 }
 
 void ShowcasePen::Finish() {
-    Extend(1);
     drawing_ = false;
     finished_ = true;
+    elapsed_ = 0;
     if (ParticleSystem* dust = _dust.get()) dust->Stop();
     if (GameObject* cursor = _cursor.get()) cursor->SetActive(false);
     for (Ref<ParticleSystem>& c : _crackers) {
@@ -53,17 +68,33 @@ void ShowcasePen::Finish() {
     }
 }
 
+void ShowcasePen::OnPointerDown(PointerEventData& data) {
+    byHand_ = true;
+    Begin(PointerPoint(data));
+}
+
+void ShowcasePen::OnDrag(PointerEventData& data) {
+    if (byHand_ && drawing_) Extend(PointerPoint(data));
+}
+
+void ShowcasePen::OnPointerUp(PointerEventData& /*data*/) {
+    if (!byHand_ || !drawing_) return;
+    Finish();
+    byHand_ = false;
+}
+
 void ShowcasePen::Update() {
-    if (!drawing_ && !finished_) Begin();
+    if (byHand_) return;
+    if (!drawing_ && !finished_) {
+        Restart();
+        return;
+    }
     elapsed_ += time().deltaTime;
     if (drawing_) {
-        if (elapsed_ >= drawSeconds)
-            Finish();
-        else
-            Extend(elapsed_ / drawSeconds);
-    } else if (elapsed_ >= drawSeconds + holdSeconds) {
-        elapsed_ = 0;
-        Begin();
+        Extend(ScriptPoint(std::min(elapsed_ / drawSeconds, 1.0f)));
+        if (elapsed_ >= drawSeconds) Finish();
+    } else if (elapsed_ >= holdSeconds) {
+        Restart();
     }
 }
 
@@ -84,6 +115,32 @@ void ShowcaseOffsets::Start() {
         if (info.length > 0) a->Play(info.name, 0, std::fmod(offset, info.length) / info.length);
         offset += step;
     }
+}
+
+void ShowcaseProgress::Start() {
+    Show(0);
+}
+
+void ShowcaseProgress::Update() {
+    elapsed_ += time().deltaTime;
+    if (elapsed_ < stepSeconds || _parts.empty()) return;
+    elapsed_ -= stepSeconds;
+    Show((current_ + 1) % static_cast<int>(_parts.size()));
+}
+
+void ShowcaseProgress::Show(int current) {
+    current_ = current;
+    for (size_t i = 0; i < _parts.size(); ++i) {
+        Animator* a = _parts[i].get();
+        if (!a) continue;
+        a->SetFloat("Speed", static_cast<int>(i) == current ? 1.0f : 0.0f);
+        a->CrossFade(a->GetCurrentAnimatorStateInfo(0).name, 0);
+    }
+}
+
+void ShowcaseCounter::Add(int amount) {
+    value += amount;
+    if (Text* label = _label.get()) label->SetText("+ " + std::to_string(value));
 }
 
 }  // namespace vindrel

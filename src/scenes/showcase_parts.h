@@ -8,17 +8,22 @@
 #include "engine/effects/line_renderer.h"
 #include "engine/effects/particle_system.h"
 #include "engine/ref.h"
+#include "engine/ui/event_system.h"
 
 namespace vindrel {
 
 class GameObject;
+class Text;
 
-// Draws a stroke along a scripted path over `_area` (local units of the area), with dust and
-// a pencil cursor at its tip; when the stroke is done it plays the crackers, holds the
-// stroke a moment, wipes it and starts again.
-class ShowcasePen : public Component {
+// The drawing area's pen. On its own it draws a stroke along a scripted path (local units of
+// its object), with dust and a pencil cursor at the tip; when the stroke is done it plays the
+// crackers, holds the stroke a moment, wipes it and starts again. A finger or mouse on the
+// area takes over: the stroke follows the pointer and the crackers fire on release.
+class ShowcasePen : public Component,
+                    public IPointerDownHandler,
+                    public IDragHandler,
+                    public IPointerUpHandler {
   public:
-    Ref<GameObject> _area;
     Ref<LineRenderer> _line;
     Ref<ParticleSystem> _dust;
     Ref<GameObject> _cursor;
@@ -28,18 +33,27 @@ class ShowcasePen : public Component {
 
     // A point of the path at u in [0, 1], in the area's local units.
     static Vec2 PathAt(float u);
+    // Wipes the stroke and draws the scripted one from its start.
+    void Restart();
+
+    void OnPointerDown(PointerEventData& data) override;
+    void OnDrag(PointerEventData& data) override;
+    void OnPointerUp(PointerEventData& data) override;
 
   protected:
     void Update() override;
 
   private:
-    void Begin();
-    void Extend(float u);
+    void Begin(Vec3 world);
+    void Extend(Vec3 world);
     void Finish();
+    Vec3 ScriptPoint(float u) const;
+    Vec3 PointerPoint(const PointerEventData& data) const;
 
     float elapsed_ = 0;
     bool drawing_ = false;
     bool finished_ = false;
+    bool byHand_ = false;
 };
 
 // Switches an animator between two states on a fixed beat: `_on` from `onAt` seconds into
@@ -66,6 +80,31 @@ class ShowcaseOffsets : public Component {
 
   protected:
     void Start() override;
+};
+
+// A row of progress parts: the current one animates (its "Speed" parameter 1), the others
+// hold still (0), and the highlight moves on by one part every `stepSeconds`.
+class ShowcaseProgress : public Component {
+  public:
+    std::vector<Ref<Animator>> _parts;
+    float stepSeconds = 1.5f;
+
+  protected:
+    void Start() override;
+    void Update() override;
+
+  private:
+    void Show(int current);
+    float elapsed_ = 0;
+    int current_ = 0;
+};
+
+// A counter label: "+ N" that a button adds to.
+class ShowcaseCounter : public Component {
+  public:
+    Ref<Text> _label;
+    int value = 10;
+    void Add(int amount);
 };
 
 }  // namespace vindrel

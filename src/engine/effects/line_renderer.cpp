@@ -85,8 +85,8 @@ void LineRenderer::Populate(UiPainter& painter) {
     PolylineStyle style;
     style.startWidth = startWidth;
     style.endWidth = endWidth;
-    style.startColor = ToRgba8(startColor * color());
-    style.endColor = ToRgba8(endColor * color());
+    style.startColor = ToRgba8(startColor * drawColor());
+    style.endColor = ToRgba8(endColor * drawColor());
     style.cornerVertices = std::max(numCornerVertices, 0);
     style.capVertices = std::max(numCapVertices, 0);
     style.loop = loop;

@@ -220,7 +220,7 @@ void ParticleSystem::Populate(UiPainter& painter) {
     const float aspect =
         sprite_.pixelSize.x > 0 && sprite_.pixelSize.y > 0 ? sprite_.pixelSize.y / sprite_.pixelSize.x : 1.0f;
     const Rect uv = sprite_.uv;
-    const Color tint = color();
+    const Color tint = drawColor();
     DrawStyle style;
     style.texture = sprite_.texture;
     style.blend = blend;
