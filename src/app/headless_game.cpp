@@ -9,12 +9,14 @@
 
 namespace vindrel {
 
-HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, const std::string& ads)
+HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, const std::string& ads,
+                           RenderDevice* device)
     : prefs_(prefs),
       settings_(Settings::FromFile(assetRoot + "/settings.json")),
       runner_(1.0f / 60.0f),
-      textures_(runner_.world(), nullptr, assetRoot),
+      textures_(runner_.world(), device, assetRoot),
       events_(runner_.world()) {
+    if (device) ui_ = std::make_unique<UiRenderer>(runner_.world(), *device, assetRoot + "/fonts/ui_font.json");
     services_.prefs = &prefs_;
     services_.settings = &settings_;
     SdkSetupOptions options;
@@ -30,7 +32,10 @@ HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, const
     RegisterScenes(runner_.world());
 }
 
-HeadlessGame::~HeadlessGame() { runner_.world().RemoveSystem(&events_); }
+HeadlessGame::~HeadlessGame() {
+    runner_.world().RemoveSystem(&events_);
+    ui_.reset();
+}
 
 StageManager& HeadlessGame::stage() { return *StageManager::Singleton; }
 

@@ -11,6 +11,7 @@
 #include "engine/services.h"
 #include "engine/settings.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/ui_renderer.h"
 #include "platform/pref_store.h"
 
 namespace vindrel {
@@ -21,7 +22,9 @@ class StageManager;
 class HeadlessGame {
 public:
     // `assetRoot`: the baked assets. `ads`: the substitute's mode ("instant" by default).
-    HeadlessGame(PrefStore& prefs, const std::string& assetRoot, const std::string& ads = "instant");
+    // With a render device the scene is also drawn every frame (benchmarks, screenshots).
+    HeadlessGame(PrefStore& prefs, const std::string& assetRoot, const std::string& ads = "instant",
+                 RenderDevice* device = nullptr);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -51,6 +54,7 @@ private:
     HeadlessRunner runner_;
     TextureLibrary textures_;
     EventSystem events_;
+    std::unique_ptr<UiRenderer> ui_;
 };
 
 }  // namespace vindrel
