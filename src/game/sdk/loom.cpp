@@ -96,11 +96,12 @@ void Loom::Update() {
     _currentDelayed.clear();
 }
 
+// Pending items stay: a queue placed in a scene goes with a scene load, and the reports that
+// came meanwhile run in the next queue (the scene's new one, or the one the SDK manager makes).
 void Loom::OnDestroy() {
     if (_current.get() != this) return;
     _current.Reset();
     initialized = false;
-    DropPending();
 }
 
 }  // namespace vindrel

@@ -34,7 +34,7 @@ class Loom final : public Component {
 
     // Items waiting, both lists (for tests and the state dump).
     static int PendingCount();
-    // Forgets every pending item: the world they were meant for is going away.
+    // Forgets every pending item (the SDK is torn down with its world).
     static void DropPending();
 
   protected:

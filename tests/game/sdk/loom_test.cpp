@@ -58,17 +58,24 @@ TEST_F(LoomTest, AFailingActionDoesNotDropTheNextOnes) {
     EXPECT_TRUE(runner.log().Contains("Loom: a queued action failed: broken"));
 }
 
-TEST_F(LoomTest, ReplacedAfterItsWorldIsGone) {
-    Loom::QueueOnMainThread([] {});
-    {
-        HeadlessRunner other;
-        Loom::Current(other.world());
-        EXPECT_TRUE(Loom::Initialized());
-    }
-    // The queue went with its world, and so did the items meant for it.
+// A queue placed in a scene goes with a scene load; what was queued meanwhile waits for the
+// next queue.
+TEST_F(LoomTest, PendingReportsWaitForTheNextQueue) {
+    world.RegisterScene("Game", [](World& w) { w.CreateObject("Managers").AddComponent<Loom>(); });
+    world.RegisterScene("Plain", [](World& w) { w.CreateObject("Canvas"); });
+    world.LoadSceneNow("Game");
+    runner.Frame();
+    ASSERT_TRUE(Loom::Initialized());
+    world.LoadScene("Plain");
+    runner.Frame();
     EXPECT_FALSE(Loom::Initialized());
-    EXPECT_EQ(Loom::PendingCount(), 0);
-    EXPECT_TRUE(Loom::Current(world));
+    int ran = 0;
+    Loom::QueueOnMainThread([&] { ++ran; });
+    runner.RunFrames(2);
+    EXPECT_EQ(ran, 0);
+    Loom::Current(world);
+    runner.Frame();
+    EXPECT_EQ(ran, 1);
 }
 
 // Several SDK threads report through the real proxies while the main loop runs: every
