@@ -8,6 +8,7 @@
 #include "engine/effects/particle_system.h"
 #include "engine/render/texture_library.h"
 #include "engine/runner.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui_renderer.h"
 #include "scenes/showcase.h"
 
@@ -52,6 +53,39 @@ TEST_F(ShowcaseTest, DrawsEveryWidgetAndEffectThroughTheFrameLoop) {
 
     for (const LogCapture::Line& l : runner.log().Lines())
         EXPECT_NE(l.level, LogLevel::Error) << l.text;  // every picture and the font were found
+}
+
+// A finger on the picture takes the pen over from the script; lifting it celebrates.
+TEST(ShowcaseInputTest, DrawingByHandTakesOverTheStroke) {
+    HeadlessRunner runner;
+    World& w = runner.world();
+    TextureLibrary textures(w, nullptr, std::string(VINDREL_BINARY_DIR) + "/assets");
+    EventSystem events(w);
+    w.AddSystem(&events);
+    RegisterShowcaseScene(w);
+    w.LoadSceneNow(SHOWCASE_SCENE);
+    runner.RunFrames(30);
+    auto* line = w.FindObjectOfType<LineRenderer>();
+    auto* cracker = w.FindObject("Canvas/Effects/CrackerLeft")->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(line && cracker);
+
+    // The picture's centre is world (0, 190): window (270, 385) of the 540x960 window.
+    runner.PointerDown({270, 385});
+    runner.Frame();
+    EXPECT_EQ(line->positionCount(), 1);
+    EXPECT_NEAR(line->GetPosition(0).x, 0, 1);
+    EXPECT_NEAR(line->GetPosition(0).y, 190, 1);
+    for (int i = 1; i <= 20; ++i) {
+        runner.PointerMove({270.0f + 5 * float(i), 385});
+        runner.RunFrames(5);  // the script would have moved on by now; the finger holds the pen
+    }
+    EXPECT_EQ(line->positionCount(), 21);
+    EXPECT_NEAR(line->GetPosition(20).x, 200, 1);
+    EXPECT_FALSE(cracker->isPlaying());
+    runner.PointerUp({370, 385});
+    runner.Frame();
+    EXPECT_TRUE(cracker->isPlaying());
+    EXPECT_EQ(line->positionCount(), 21);  // held a moment before the script starts again
 }
 
 }  // namespace
