@@ -5,6 +5,7 @@
 #include "backends/headless/headless_audio.h"
 #include "engine/log.h"
 #include "engine/services.h"
+#include "game/ads/demo_ad_card.h"
 #include "game/sdk/loom.h"
 #include "game/sdk/sdk_callback_stats.h"
 #include "game/sdk/wbn_native_interface.h"
@@ -23,9 +24,48 @@ class EngineLogSink final : public LogSink {
     void Write(LogLevel level, std::string_view line) override { Logger::Get().Write(level, line); }
 };
 
+// The demo side's ad card, as the game's card widget reads it.
+class PresentationSource final : public DemoAdSource {
+  public:
+    explicit PresentationSource(AdPresentation& presentation) : presentation_(presentation) {}
+    DemoAdState Current() const override {
+        AdCard card = presentation_.Current();
+        DemoAdState state;
+        switch (card.kind) {
+            case AdCardKind::None:
+                state.kind = DemoAdState::Kind::None;
+                break;
+            case AdCardKind::Interstitial:
+                state.kind = DemoAdState::Kind::Interstitial;
+                break;
+            case AdCardKind::RewardedOffer:
+                state.kind = DemoAdState::Kind::RewardedOffer;
+                break;
+            case AdCardKind::RewardedPlaying:
+                state.kind = DemoAdState::Kind::RewardedPlaying;
+                break;
+        }
+        state.position = card.position;
+        state.remainingSeconds = card.remainingSeconds;
+        return state;
+    }
+    void Close() override { presentation_.Close(); }
+    void Watch() override { presentation_.Watch(); }
+    void Skip() override { presentation_.Skip(); }
+
+  private:
+    AdPresentation& presentation_;
+};
+
 }  // namespace
 
 SdkSetup::SdkSetup() = default;
+
+void SdkSetup::AttachAdCard(World& world) {
+    if (!side_) return;
+    DemoAdCard::Create(world, std::make_shared<PresentationSource>(side_->Presentation()));
+    adCardDrawn_ = true;
+}
 
 SdkSetup::~SdkSetup() {
     // The native interface holds the side's object and the slots hold game callbacks: both go
@@ -63,6 +103,8 @@ std::unique_ptr<SdkSetup> SetUpSdk(const SdkSetupOptions& options, PrefStore& pr
     if (options.deterministic) {
         setup->executor_ = std::make_unique<ManualExecutor>();
         side.executor = setup->executor_.get();
+    } else {
+        side.executor = options.executor;
     }
     setup->runtime_ = std::make_unique<JavaRuntime>();
     setup->side_ = RegisterAndroidSide(*setup->runtime_, prefs, std::move(side));

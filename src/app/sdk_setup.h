@@ -19,6 +19,8 @@ class WBNProxyJava;
 class ManualExecutor;
 class HeadlessAudio;
 class LogSink;
+class TaskExecutor;
+class World;
 
 struct SdkSetupOptions {
     std::string ads;           // the --ads value: instant | demo | fail:57|58|59; empty: the default
@@ -28,6 +30,9 @@ struct SdkSetupOptions {
     // Answers on a manual executor moved by Step instead of the side's worker thread, so a
     // headless run is the same every time. The app must then call Step every frame.
     bool deterministic = false;
+    // Otherwise the side answers on this executor (the web's browser timer) when given, else on
+    // a worker thread of its own. Must outlive the setup.
+    TaskExecutor* executor = nullptr;
 };
 
 class SdkSetup {
@@ -39,8 +44,9 @@ class SdkSetup {
     // Once per frame, after World::Frame: runs the side's answers that are due (deterministic
     // runs) and, while no ad card is drawn, watches a demo rewarded offer so the game goes on.
     void Step(double frameSeconds);
-    // Whether the game draws the demo ad card itself (then Step leaves the offer to the player).
-    void SetAdCardDrawn(bool drawn) { adCardDrawn_ = drawn; }
+    // Draws the demo ad card over the game in `world` (a kept object; call once per world, and
+    // let the world go before this setup). Step then leaves the rewarded offer to the player.
+    void AttachAdCard(World& world);
     // Null with --sdk=none.
     WBNProxyJava* Side() const { return side_.get(); }
     // {"sdk": "android"|"none", "ads": mode, "side": {mode, stats, callbacks, journal},

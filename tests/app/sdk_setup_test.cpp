@@ -4,6 +4,8 @@
 #include "app/sdk_setup.h"
 #include "engine/runner.h"
 #include "engine/services.h"
+#include "engine/ui/button.h"
+#include "game/ads/demo_ad_card.h"
 #include "game/ads/max_manager.h"
 #include "game/ads/zorva_sdk_manager.h"
 #include "game/sdk/wbn_native_interface.h"
@@ -65,6 +67,40 @@ TEST(SdkSetupTest, DemoRewardWithoutCardIsWatched) {
         setup->Step(runner.frameTime());
     }
     EXPECT_EQ(got, 1);
+    EXPECT_FALSE(services.audio->paused());
+}
+
+TEST(SdkSetupTest, DemoCardLeavesTheChoiceToThePlayer) {
+    MemoryPrefStore prefs;
+    Services services{.prefs = &prefs};
+    std::string error;
+    SdkSetupOptions o;
+    o.deterministic = true;
+    auto setup = SetUpSdk(o, prefs, services, error);
+    ASSERT_TRUE(setup) << error;
+    ScopedServices installed(services);
+    HeadlessRunner runner;
+    setup->AttachAdCard(runner.world());
+    runner.world().CreateObject("MaxManager").AddComponent<MaxManager>();
+    runner.Frame();
+    int got = 0;
+    ZorvaSDKManager::Instance(runner.world())->PlayRewardAd("get_tips", [&] { ++got; });
+    for (int i = 0; i < 60; ++i) {
+        runner.Frame();
+        setup->Step(runner.frameTime());
+    }
+    EXPECT_EQ(got, 0);  // the offer waits for a button
+    EXPECT_TRUE(services.audio->paused());
+    GameObject* watch = runner.world().FindObject("DemoAdCard/Card/Panel/BtnWatch");
+    ASSERT_TRUE(watch);
+    watch->GetComponent<Button>()->Click();
+    for (int i = 0; i < 60 * 4 && !got; ++i) {
+        runner.Frame();
+        setup->Step(runner.frameTime());
+    }
+    EXPECT_EQ(got, 1);
+    runner.Frame();
+    EXPECT_FALSE(runner.world().FindObject("DemoAdCard/Card")->activeSelf());  // hidden again
     EXPECT_FALSE(services.audio->paused());
 }
 
