@@ -33,8 +33,10 @@ ThreadExecutor::ThreadExecutor() : state_(std::make_shared<State>()) {
                 continue;
             }
             auto first = state->tasks.begin();
-            if (first->first.first > SteadyClock::now()) {
-                state->wake.wait_until(lock, first->first.first);
+            // A copy: the task list may be cleared while this thread waits on the time.
+            const auto due = first->first.first;
+            if (due > SteadyClock::now()) {
+                state->wake.wait_until(lock, due);
                 continue;
             }
             std::function<void()> task = std::move(first->second);

@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "scenes/game_scene.h"
+#include "scenes/showcase.h"
 
 namespace vindrel {
 
@@ -10,6 +11,7 @@ const char* const FIRST_SCENE = "LoadingScene";
 void RegisterScenes(World& world) {
     world.RegisterScene("LoadingScene", BuildLoadingScene);
     world.RegisterScene("GameScene", BuildGameScene);
+    RegisterShowcaseScene(world);
 }
 
 }  // namespace vindrel
