@@ -178,6 +178,7 @@ int RunGame(const Options& o) {
         return 2;
     }
     world.LoadSceneNow(scene);
+    if (sdk && !headlessRun) sdk->AttachAdCard(world);  // the demo ads are drawn over the game
 
     ReplayPlayer replay(std::move(replayEvents));
     std::string pendingShot;  // taken after the frame, so it shows that frame
