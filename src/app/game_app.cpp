@@ -23,15 +23,26 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/world.h"
+#include "platform/url_opener.h"
 #include "game/stage/automation.h"
 #include "scenes/scenes.h"
 #ifdef VINDREL_HAS_DESKTOP
 #include "backends/desktop/sdl_window.h"
+#include "backends/desktop/xdg_url_opener.h"
 #endif
 
 namespace vindrel {
 
 namespace {
+
+// Headless runs open nothing: the address is logged, for tests and support.
+class LoggingUrlOpener final : public UrlOpener {
+public:
+    bool Open(std::string_view url) override {
+        Log("url opener: " + std::string(url));
+        return true;
+    }
+};
 
 // Forwards backend diagnostics to the engine's log.
 class EngineLogSink final : public LogSink {
@@ -116,6 +127,12 @@ int RunGame(const Options& o) {
     Services services;
     services.prefs = &store;
     services.settings = &settings;
+    LoggingUrlOpener loggingOpener;
+    services.urlOpener = &loggingOpener;
+#ifdef VINDREL_HAS_DESKTOP
+    desktop::XdgUrlOpener desktopOpener;
+    if (!headlessRun) services.urlOpener = &desktopOpener;
+#endif
     SdkSetupOptions sdkOptions;
     sdkOptions.ads = o.ads;
     sdkOptions.sdkNone = o.sdkNone;

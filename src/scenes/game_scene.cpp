@@ -10,7 +10,9 @@
 #include "engine/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/outline.h"
+#include "engine/services.h"
 #include "engine/world.h"
+#include "platform/url_opener.h"
 #include "game/ads/interface_adapter.h"
 #include "game/ads/max_manager.h"
 #include "game/ads/reward_integrator.h"
@@ -318,6 +320,11 @@ void BuildGameScene(World& world) {
     RemoteConfigDataStore* config = RemoteConfigDataStore::Instance(world);
     kit.Label("Name", &clip.gameObject(), config ? config->OurNewAppName.Value : "Gleamwick", 40, {0, 2}, {200, 90},
               palette::WHITE);
+    clip.AddListener([&world] {
+        RemoteConfigDataStore* store = RemoteConfigDataStore::Instance(world);
+        UrlOpener* opener = CurrentServices().urlOpener;
+        if (store && opener && !store->OurNewAppStoreURL.Value.empty()) opener->Open(store->OurNewAppStoreURL.Value);
+    }).AddTo(clip);
 
     // Effects: celebration, pen-tip dust and the flying coins.
     ParticleSystem& left = MakeCracker(kit, root, "CrackerLeft", {-560, -800}, -30);

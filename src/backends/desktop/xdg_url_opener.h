@@ -1,0 +1,22 @@
+// Opens web and mail addresses with the desktop's default handler (xdg-open), without a shell.
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/url_opener.h"
+
+namespace vindrel::desktop {
+
+class XdgUrlOpener final : public UrlOpener {
+public:
+    // http, https and mailto addresses without spaces or control characters; others refused.
+    bool Open(std::string_view url) override;
+    static bool Acceptable(std::string_view url);
+    ~XdgUrlOpener() override;
+
+private:
+    void Reap();
+    std::vector<int> children_;  // xdg-open processes not yet reaped
+};
+
+}  // namespace vindrel::desktop
