@@ -1,0 +1,346 @@
+#include "backends/web/web_pref_store.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace vindrel::web {
+
+namespace {
+
+constexpr int FORMAT = 1;
+
+// localStorage access. Each call reports a thrown error (storage disabled, quota exceeded)
+// through `status` (-1) with its text left in Module.vindrelStorageError.
+EM_JS(char*, web_storage_get, (const char* key, int* status), {
+    try {
+        var value = window.localStorage.getItem(UTF8ToString(key));
+        HEAP32[status >> 2] = value == = null ? 0 : 1;
+        if (value == = null) return 0;
+        var size = lengthBytesUTF8(value) + 1;
+        var out = _malloc(size);
+        stringToUTF8(value, out, size);
+        return out;
+    } catch (e) {
+        Module.vindrelStorageError = String(e && e.message || e);
+        HEAP32[status >> 2] = -1;
+        return 0;
+    }
+});
+
+EM_JS(int, web_storage_set, (const char* key, const char* value), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 1;
+    } catch (e) {
+        Module.vindrelStorageError = String(e && e.message || e);
+        return 0;
+    }
+});
+
+EM_JS(char*, web_storage_error, (), {
+    var text = String(Module.vindrelStorageError || "unknown error");
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+std::string TakeString(char* text) {
+    if (!text) return {};
+    std::string s(text);
+    std::free(text);
+    return s;
+}
+
+std::string StorageError() {
+    return TakeString(web_storage_error());
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
+}
+
+bool IsValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int extra = c < 0x80           ? 0
+                          : (c >> 5) == 0x6  ? 1
+                          : (c >> 4) == 0xE  ? 2
+                          : (c >> 3) == 0x1E ? 3
+                                             : -1;
+        if (extra < 0 || s.size() - i <= static_cast<size_t>(extra)) return false;
+        uint32_t cp = extra == 0 ? c : c & (0x3Fu >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(s[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3Fu);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        static constexpr uint32_t MIN_FOR_LENGTH[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < MIN_FOR_LENGTH[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+}
+
+constexpr char BASE64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string ToBase64(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) n |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
+        out += BASE64[(n >> 18) & 63];
+        out += BASE64[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? BASE64[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? BASE64[n & 63] : '=';
+    }
+    return out;
+}
+
+std::optional<std::string> FromBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string out;
+    for (size_t i = 0; i < text.size(); i += 4) {
+        uint32_t n = 0;
+        int pad = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = text[i + k];
+            const char* at = c == '=' ? nullptr : std::strchr(BASE64, c);
+            if (c == '=') {
+                if (i + 4 != text.size() || k < 2) return std::nullopt;
+                ++pad;
+            } else if (!at || c == '\0' || pad) {
+                return std::nullopt;
+            }
+            n = (n << 6) | static_cast<uint32_t>(at ? at - BASE64 : 0);
+        }
+        out += static_cast<char>((n >> 16) & 0xFF);
+        if (pad < 2) out += static_cast<char>((n >> 8) & 0xFF);
+        if (pad < 1) out += static_cast<char>(n & 0xFF);
+    }
+    return out;
+}
+
+std::optional<PrefValue> DecodeEntry(const nlohmann::json& entry) {
+    if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string()) return std::nullopt;
+    const std::string& type = entry[0].get_ref<const std::string&>();
+    const nlohmann::json& v = entry[1];
+    if (type == "int" && v.is_number_integer()) {
+        const auto i = v.get<int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+        return PrefValue(static_cast<int>(i));
+    }
+    if (type == "float" && v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        char* end = nullptr;
+        const float f = std::strtof(text.c_str(), &end);
+        if (text.empty() || *end != '\0') return std::nullopt;
+        return PrefValue(f);
+    }
+    if (type == "string" && v.is_string()) return PrefValue(v.get<std::string>());
+    if (type == "bytes" && v.is_string()) {
+        std::optional<std::string> bytes = FromBase64(v.get_ref<const std::string&>());
+        if (bytes) return PrefValue(std::move(*bytes));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+WebPrefStore::WebPrefStore(PrefErrorReporter reportError, std::string storageKey)
+    : storageKey_(std::move(storageKey)), reportError_(std::move(reportError)) {
+    Load();
+}
+
+WebPrefStore::~WebPrefStore() {
+    if (!pending_.empty()) Commit();
+}
+
+std::string WebPrefStore::Encode(MemoryPrefStore& values) {
+    nlohmann::json doc = {{"format", FORMAT}, {"values", nlohmann::json::object()}};
+    nlohmann::json& out = doc["values"];
+    for (const Entry& e : values.List()) {
+        if (!IsValidUtf8(e.key)) continue;  // cannot be a JSON key; reported by the caller
+        const PrefValue* v = values.Find(e.key);
+        if (const int* i = std::get_if<int>(v)) {
+            out[e.key] = {"int", *i};
+        } else if (std::get_if<float>(v)) {
+            out[e.key] = {"float", e.value};
+        } else {
+            const std::string& s = std::get<std::string>(*v);
+            out[e.key] = IsValidUtf8(s) ? nlohmann::json{"string", s} : nlohmann::json{"bytes", ToBase64(s)};
+        }
+    }
+    return doc.dump();
+}
+
+bool WebPrefStore::Decode(std::string_view text, MemoryPrefStore& out, int& skipped, std::string& error) {
+    out.Clear();
+    skipped = 0;
+    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    auto format = doc.find("format");
+    auto values = doc.find("values");
+    if (format == doc.end() || !format->is_number_integer() || format->get<int>() != FORMAT) {
+        error = "unknown format";
+        return false;
+    }
+    if (values == doc.end() || !values->is_object()) {
+        error = "no values";
+        return false;
+    }
+    for (auto it = values->begin(); it != values->end(); ++it) {
+        std::optional<PrefValue> value = DecodeEntry(it.value());
+        if (!value) {
+            ++skipped;
+            continue;
+        }
+        out.Put(it.key(), std::move(*value));
+    }
+    return true;
+}
+
+void WebPrefStore::Load() {
+    int status = 0;
+    std::string text = TakeString(web_storage_get(storageKey_.c_str(), &status));
+    if (status < 0) {
+        unavailableReason_ = "the browser's storage cannot be used: " + StorageError();
+        Report("PrefStore: " + unavailableReason_ + "; saved values are kept in memory for this run");
+        return;
+    }
+    available_ = true;
+    if (status == 0) return;  // a first run
+    int skipped = 0;
+    std::string error;
+    if (!Decode(text, cache_, skipped, error)) {
+        cache_.Clear();
+        const std::string aside = storageKey_ + ".corrupt-" + UtcStamp();
+        if (web_storage_set(aside.c_str(), text.c_str())) {
+            setAsideKey_ = aside;
+            Report("PrefStore: the saved data in " + storageKey_ + " is unreadable (" + error +
+                   "); copied it to " + aside + " and started a fresh store");
+        } else {
+            Report("PrefStore: the saved data in " + storageKey_ + " is unreadable (" + error +
+                   ") and could not be copied aside (" + StorageError() + "); started a fresh store");
+        }
+        return;
+    }
+    if (skipped > 0)
+        Report("PrefStore: ignoring " + std::to_string(skipped) + " unreadable entr" +
+               (skipped == 1 ? "y" : "ies") + " in " + storageKey_);
+}
+
+bool WebPrefStore::Commit() {
+    if (pending_.empty()) return true;
+    if (!available_) {
+        Report("PrefStore: " + std::to_string(pending_.size()) +
+               " change(s) not saved: " + unavailableReason_);
+        return false;
+    }
+    for (const std::string& key : pending_)
+        if (!IsValidUtf8(key)) Report("PrefStore: key is not UTF-8 text and is not saved: " + ToBase64(key));
+    const std::string doc = Encode(cache_);
+    if (!web_storage_set(storageKey_.c_str(), doc.c_str())) {
+        Report("PrefStore: saving " + std::to_string(pending_.size()) + " change(s) to " + storageKey_ +
+               " failed: " + StorageError() + "; they stay pending");
+        return false;
+    }
+    pending_.clear();
+    dirtySince_.reset();
+    retryDelay_ = FLUSH_DELAY_SECONDS;
+    return true;
+}
+
+void WebPrefStore::MarkPending(std::string_view key) {
+    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+}
+
+void WebPrefStore::Report(std::string_view line) const {
+    if (reportError_) {
+        reportError_(line);
+    } else {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    }
+}
+
+int WebPrefStore::GetInt(std::string_view key, int defaultValue) {
+    return cache_.GetInt(key, defaultValue);
+}
+float WebPrefStore::GetFloat(std::string_view key, float defaultValue) {
+    return cache_.GetFloat(key, defaultValue);
+}
+std::string WebPrefStore::GetString(std::string_view key, std::string_view defaultValue) {
+    return cache_.GetString(key, defaultValue);
+}
+bool WebPrefStore::HasKey(std::string_view key) {
+    return cache_.HasKey(key);
+}
+std::vector<PrefStore::Entry> WebPrefStore::List() {
+    return cache_.List();
+}
+
+void WebPrefStore::SetInt(std::string_view key, int value) {
+    cache_.SetInt(key, value);
+    MarkPending(key);
+}
+
+void WebPrefStore::SetFloat(std::string_view key, float value) {
+    cache_.SetFloat(key, value);
+    MarkPending(key);
+}
+
+void WebPrefStore::SetString(std::string_view key, std::string_view value) {
+    cache_.SetString(key, value);
+    MarkPending(key);
+}
+
+void WebPrefStore::DeleteKey(std::string_view key) {
+    if (!cache_.HasKey(key)) return;
+    cache_.DeleteKey(key);
+    MarkPending(key);
+}
+
+bool WebPrefStore::Save() {
+    return Commit();
+}
+
+void WebPrefStore::OnApplicationPause(bool paused) {
+    if (paused) Commit();
+}
+
+void WebPrefStore::Tick(double nowSeconds) {
+    if (pending_.empty()) {
+        dirtySince_.reset();
+        return;
+    }
+    if (!dirtySince_) {
+        dirtySince_ = nowSeconds;
+        return;
+    }
+    if (nowSeconds - *dirtySince_ < retryDelay_) return;
+    if (Commit()) return;
+    // Back off so a store that cannot save does not report every two seconds for ever.
+    dirtySince_ = nowSeconds;
+    retryDelay_ = std::min(retryDelay_ * 2, MAX_RETRY_DELAY_SECONDS);
+}
+
+}  // namespace vindrel::web

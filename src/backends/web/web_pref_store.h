@@ -1,0 +1,93 @@
+// WebPrefStore: the saved store of the web build, kept in the browser's localStorage with the
+// semantics of the desktop's SQLite store.
+//
+// Every value lives under one storage key (STORAGE_KEY) as one JSON document:
+//   {"format": 1, "values": {"<key>": ["int", 3] | ["float", "0.5"] | ["string", "text"]
+//                                    | ["bytes", "<base64>"]}}
+// Floats are kept as shortest round-trip text (so NaN and infinities survive); strings that
+// are not valid UTF-8 are kept as base64 bytes. A commit writes the whole document with one
+// setItem, so a commit is all or nothing, like the SQLite store's transaction.
+//
+// Reads are served from memory and see writes at once. Commits happen on Save(), on
+// OnApplicationPause(true), in Tick once FLUSH_DELAY_SECONDS have passed since the first
+// unsaved write was seen (backing off while commits fail), and in Flush (the app calls it
+// when the page is hidden or unloaded). A failed commit (storage full) keeps its writes
+// pending, reports the error and says so in Save()'s result.
+//
+// A document that cannot be read is copied to "<STORAGE_KEY>.corrupt-<UTC timestamp>" and a
+// fresh store starts; unreadable entries are skipped with a report. Without usable storage
+// (disabled, blocked in a private window) the store keeps working in memory for the run and
+// every save reports that nothing was saved. Two tabs of the game share the document: the
+// last commit wins. Single-threaded: the page's main thread owns it.
+#pragma once
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/memory_pref_store.h"
+
+namespace vindrel::web {
+
+// Receives one line per problem (the app logs it as an error).
+using PrefErrorReporter = std::function<void(std::string_view)>;
+
+class WebPrefStore final : public PrefStore {
+  public:
+    static constexpr const char* STORAGE_KEY = "vindrel.prefs";
+    static constexpr double FLUSH_DELAY_SECONDS = 2.0;
+    static constexpr double MAX_RETRY_DELAY_SECONDS = 60.0;
+
+    // Loads the document under `storageKey`. Null reporter: stderr.
+    explicit WebPrefStore(PrefErrorReporter reportError = {}, std::string storageKey = STORAGE_KEY);
+    // Commits what is still pending.
+    ~WebPrefStore() override;
+    WebPrefStore(const WebPrefStore&) = delete;
+    WebPrefStore& operator=(const WebPrefStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) override;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") override;
+    void SetInt(std::string_view key, int value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) override;
+    void DeleteKey(std::string_view key) override;
+    bool Save() override;
+    void OnApplicationPause(bool paused) override;
+    void Tick(double nowSeconds) override;
+    std::vector<Entry> List() override;
+
+    // Commits pending writes now (page hidden or unloading).
+    bool Flush() { return Commit(); }
+    // False when no storage could be used: this run's writes are kept in memory only.
+    bool IsPersistent() const { return available_; }
+    // Where an unreadable document was copied at load (empty when none was).
+    const std::string& SetAsideKey() const { return setAsideKey_; }
+    size_t PendingCount() const { return pending_.size(); }
+
+    // The document for a set of values, and back (public for the page's test hook and tools).
+    static std::string Encode(MemoryPrefStore& values);
+    // False when `text` is not a document of this format; unreadable entries are skipped and
+    // counted in `skipped`.
+    static bool Decode(std::string_view text, MemoryPrefStore& out, int& skipped, std::string& error);
+
+  private:
+    void Load();
+    bool Commit();
+    void MarkPending(std::string_view key);
+    void Report(std::string_view line) const;
+
+    std::string storageKey_;
+    PrefErrorReporter reportError_;
+    bool available_ = false;
+    std::string unavailableReason_;
+    MemoryPrefStore cache_;
+    std::set<std::string, std::less<>> pending_;
+    std::string setAsideKey_;
+    std::optional<double> dirtySince_;
+    double retryDelay_ = FLUSH_DELAY_SECONDS;
+};
+
+}  // namespace vindrel::web

@@ -1,0 +1,218 @@
+#include "backends/web/web_services.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+namespace vindrel::web {
+
+namespace {
+
+EM_JS(int, web_open_url, (const char* address, int mail), {
+    var url = UTF8ToString(address);
+    try {
+        if (mail) {
+            var link = document.createElement("a");
+            link.href = url;
+            link.rel = "noopener";
+            link.style.display = "none";
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            return 1;
+        }
+        var tab = window.open(url, "_blank");
+        if (!tab) return 0;  // a pop-up blocker said no
+        try {
+            tab.opener = null;
+        } catch (e) {
+        }
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(void, web_vibrate, (int ms), {
+    try {
+        if (navigator.vibrate) navigator.vibrate(ms);
+    } catch (e) {
+    }
+});
+
+// The page's one audio context: made at the first gesture, kept suspended while paused.
+EM_JS(void, web_audio_install, (), {
+    if (Module.vindrelAudioInstalled) return;
+    Module.vindrelAudioInstalled = true;
+    Module.vindrelAudioPaused = false;
+    var make = function() {
+        if (Module.vindrelAudio) return;
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        try {
+            Module.vindrelAudio = new Context();
+        } catch (e) {
+            return;
+        }
+        if (Module.vindrelAudioPaused) Module.vindrelAudio.suspend();
+        [ "touchend", "mouseup", "keydown" ].forEach(
+            function(type) { window.removeEventListener(type, make, true); });
+    };
+    [ "touchend", "mouseup", "keydown" ].forEach(
+        function(type) { window.addEventListener(type, make, true); });
+});
+
+EM_JS(void, web_audio_pause, (int paused), {
+    Module.vindrelAudioPaused = !!paused;
+    var ctx = Module.vindrelAudio;
+    if (!ctx) return;
+    var done = paused ? ctx.suspend() : ctx.resume();
+    if (done && done.catch) done.catch(function(){});
+});
+
+// {model, os, language}, computed once from the user agent and refined by client hints.
+EM_JS(char*, web_device_field, (int field), {
+    if (!Module.vindrelDevice) {
+        var ua = navigator.userAgent || "";
+        var d = {model : "", os : "", language : ""};
+        var m;
+        if ((m = /Android ([0-9.]+)(?:; ([^;\x29]+))?/.exec(ua))) {
+            d.os = "Android " + m[1];
+            var model = (m[2] || "").split(" Build/")[0].trim();
+            d.model = model&& model != = "K" ? model : "Android phone";
+        } else if ((m = /(iPhone|iPad|iPod).*? OS ([0-9_]+)/.exec(ua))) {
+            d.model = m[1];
+            d.os = "iOS " + m[2].replace(/ _ / g, ".");
+        } else if ((m = / Windows NT([0 - 9.] +) /.exec(ua))) {
+            d.os =
+                "Windows " + ({"10.0" : "10", "6.3" : "8.1", "6.2" : "8", "6.1" : "7"}[m[1]] || "NT " + m[1]);
+        } else if ((m = / Mac OS X([0 - 9_] +) /.exec(ua))) {
+            d.os = "macOS " + m[1].replace(/ _ / g, ".");
+        } else if (/ CrOS /.test(ua)) {
+            d.os = "ChromeOS";
+        } else if (/ Linux /.test(ua)) {
+            d.os = "Linux";
+        }
+        if (!d.os) d.os = navigator.platform || "Unknown OS";
+        if (!d.model) d.model = "Desktop browser (" + (navigator.platform || "unknown") + ")";
+        var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "en";
+        var primary = String(tag).split("-")[0].toLowerCase();
+        try {
+            d.language = new Intl
+                             .DisplayNames(["en"],
+                                           {
+                                               type:
+                                                   "language"
+                                           })
+                             .of(primary) ||
+                         primary;
+        } catch (e) {
+            d.language = primary;
+        }
+        Module.vindrelDevice = d;
+        var hints = navigator.userAgentData;
+        if (hints && hints.getHighEntropyValues) {
+            hints.getHighEntropyValues([ "model", "platformVersion" ])
+                .then(function(v) {
+                    if (v.model) d.model = v.model;
+                    if (v.platform == = "Android" && v.platformVersion) d.os = "Android " + v.platformVersion;
+                })
+                .catch(function(){});
+        }
+    }
+    var d = Module.vindrelDevice;
+    var text = String([ d.model, d.os, d.language ][field] || "");
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+EM_JS(void, web_console, (int level, const char* line), {
+    var text = UTF8ToString(line);
+    if (level == = 2)
+        console.error(text);
+    else if (level == = 1)
+        console.warn(text);
+    else
+        console.log(text);
+});
+
+std::string DeviceField(int field, const char* fallback) {
+    char* text = web_device_field(field);
+    std::string s = text ? text : "";
+    std::free(text);
+    return s.empty() ? fallback : s;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+}  // namespace
+
+bool IsOpenableUrl(std::string_view url) {
+    if (std::any_of(url.begin(), url.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u <= 0x20 || u == 0x7F;
+        }))
+        return false;
+    if (StartsWithNoCase(url, "mailto:")) return url.size() > 7;
+    for (std::string_view scheme : {"https://", "http://"}) {
+        if (!StartsWithNoCase(url, scheme)) continue;
+        std::string_view rest = url.substr(scheme.size());
+        const size_t hostEnd = rest.find_first_of("/?#");
+        return hostEnd != 0 && !rest.empty();
+    }
+    return false;
+}
+
+bool WebUrlOpener::Open(std::string_view url) {
+    if (!IsOpenableUrl(url)) {
+        if (log_) log_->Write(LogLevel::Error, "url opener: refused to open \"" + std::string(url) + "\"");
+        return false;
+    }
+    const std::string text(url);
+    const bool opened = web_open_url(text.c_str(), StartsWithNoCase(url, "mailto:") ? 1 : 0) != 0;
+    if (!opened && log_) log_->Write(LogLevel::Warning, "url opener: the browser did not open " + text);
+    return opened;
+}
+
+void WebHaptics::LightImpact() {
+    web_vibrate(12);
+}
+
+WebAudio::WebAudio(LogSink* log) : log_(log) {
+    web_audio_install();
+}
+
+void WebAudio::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    web_audio_pause(paused ? 1 : 0);
+    if (log_) log_->Write(LogLevel::Info, paused ? "audio: paused" : "audio: resumed");
+}
+
+std::string WebDeviceInfo::DeviceModel() const {
+    return DeviceField(0, "Browser");
+}
+std::string WebDeviceInfo::OperatingSystem() const {
+    return DeviceField(1, "Unknown OS");
+}
+std::string WebDeviceInfo::SystemLanguage() const {
+    return DeviceField(2, "English");
+}
+
+void ConsoleLogSink::Write(LogLevel level, std::string_view line) {
+    const std::string text(line);
+    web_console(level == LogLevel::Error ? 2 : level == LogLevel::Warning ? 1 : 0, text.c_str());
+}
+
+}  // namespace vindrel::web

@@ -1,0 +1,64 @@
+// The small platform services of the web build, each over one browser API:
+// - WebUrlOpener: window.open in a new tab for http and https; mailto through a link click
+//   (no empty tab). Any other scheme is refused, as are addresses with spaces or controls.
+//   A blocked pop-up is reported as a failure.
+// - WebHaptics: navigator.vibrate where the browser has it (phones); nothing elsewhere.
+// - WebAudio: the page's one AudioContext (Module.vindrelAudio, made at the first touch or
+//   click, since browsers start audio only after a gesture), suspended while paused.
+// - WebDeviceInfo: model, OS and language from the user agent (refined by the browser's
+//   client hints where it gives them), computed by the page once at start.
+// - ConsoleLogSink: log lines to the browser console, by level.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/audio_control.h"
+#include "platform/device_info.h"
+#include "platform/haptics.h"
+#include "platform/log_sink.h"
+#include "platform/url_opener.h"
+
+namespace vindrel::web {
+
+// Whether the address is one the game may open: http(s) with a host, or mailto; no spaces
+// or control characters anywhere.
+bool IsOpenableUrl(std::string_view url);
+
+class WebUrlOpener final : public UrlOpener {
+  public:
+    explicit WebUrlOpener(LogSink* log = nullptr) : log_(log) {}
+    bool Open(std::string_view url) override;
+
+  private:
+    LogSink* log_;
+};
+
+class WebHaptics final : public Haptics {
+  public:
+    void LightImpact() override;
+};
+
+class WebAudio final : public AudioControl {
+  public:
+    explicit WebAudio(LogSink* log = nullptr);
+    void SetPaused(bool paused) override;
+    bool paused() const override { return paused_; }
+
+  private:
+    LogSink* log_;
+    bool paused_ = false;
+};
+
+class WebDeviceInfo final : public DeviceInfo {
+  public:
+    std::string DeviceModel() const override;
+    std::string OperatingSystem() const override;
+    std::string SystemLanguage() const override;
+};
+
+class ConsoleLogSink final : public LogSink {
+  public:
+    void Write(LogLevel level, std::string_view line) override;
+};
+
+}  // namespace vindrel::web

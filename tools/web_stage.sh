@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Stages the web site's files (called by the web build, see tools/web_site.cmake):
+#   web_stage.sh BAKED_ASSETS HOST_FONTS PAGE_DIR CORE_DIR SITE_DIR STAMP
+# CORE_DIR gets what the game reads at start (preloaded into vindrel.data): settings, UI art,
+# the font atlas and every stage.json. SITE_DIR gets the page and, under assets/stages/, the
+# stage pictures fetched later. Only changed files are rewritten; STAMP is touched when the
+# preloaded set changed.
+set -euo pipefail
+baked=$1 fonts=$2 page=$3 core=$4 site=$5 stamp=$6
+[ -f "$fonts/ui_font.json" ] && [ -f "$fonts/ui_font.png" ] || {
+    echo "web_stage: no baked font atlas in $fonts (build a native tree first: tools/web_build.sh does)" >&2
+    exit 1
+}
+changed=0
+cache="$core.png-cache"  # optimised PNGs beside a copy of their source, redone only when it changes
+# Colour art is quantised to a palette (pngquant; left as it is when that would lose too much);
+# the font atlas (a distance field) is only recompressed losslessly (zopflipng).
+optimised() { # source cache-name kind -> prints the file to use
+    local src=$1 out="$cache/$2" kind=$3
+    if [ -f "$out" ] && cmp -s "$src" "$out.src"; then echo "$out"; return; fi
+    mkdir -p "$(dirname "$out")"
+    rm -f "$out" "$out.src"
+    if [ "$kind" = lossless ] && command -v zopflipng >/dev/null; then
+        zopflipng -y "$src" "$out" >/dev/null 2>&1 || true
+    elif [ "$kind" = art ] && command -v pngquant >/dev/null; then
+        pngquant --quality=70-95 --speed 1 --strip --skip-if-larger --output "$out" -- "$src" 2>/dev/null || true
+    fi
+    [ -s "$out" ] || cp "$src" "$out"
+    cp "$src" "$out.src"
+    echo "$out"
+}
+put() { # source destination [core]
+    if ! cmp -s "$1" "$2"; then
+        mkdir -p "$(dirname "$2")"
+        cp "$1" "$2.tmp" && mv "$2.tmp" "$2"
+        [ "${3:-}" = core ] && changed=1
+    fi
+    return 0
+}
+for f in settings.json sdk_settings.json stages/index.json; do put "$baked/$f" "$core/$f" core; done
+for f in "$baked"/ui/*.png; do
+    name=ui/$(basename "$f")
+    put "$(optimised "$f" "$name" art)" "$core/$name" core
+done
+put "$fonts/ui_font.json" "$core/fonts/ui_font.json" core
+put "$(optimised "$fonts/ui_font.png" fonts/ui_font.png lossless)" "$core/fonts/ui_font.png" core
+for dir in "$baked"/stages/*/; do
+    id=$(basename "$dir")
+    [ -f "$dir/stage.json" ] || continue
+    put "$dir/stage.json" "$core/stages/$id/stage.json" core
+    for pic in before after; do
+        [ -f "$dir/$pic.png" ] || continue
+        put "$(optimised "$dir/$pic.png" "stages/$id/$pic.png" art)" "$site/assets/stages/$id/$pic.png"
+    done
+done
+for f in "$page"/*; do put "$f" "$site/$(basename "$f")"; done
+if [ $changed -eq 1 ] || [ ! -f "$stamp" ]; then touch "$stamp"; fi

@@ -1,0 +1,138 @@
+#!/usr/bin/env node
+// The web build's browser test: on a phone-sized touch page in headless chromium, load the
+// game, wait for the game scene, solve day 1 with a touch drag along its answer line (read
+// from assets/stages/001/stage.json and mapped onto the page as the game lays it out), see
+// the success state, press next, see day 2, reload and find day 2 kept.
+//   node tools/web_test.mjs [SITE_DIR] [ARTEFACT_DIR]
+// Screenshots go to ARTEFACT_DIR (build/web-test by default).
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { launch, waitFor } from './web_lib.mjs';
+import { startServer } from './web_serve.mjs';
+
+const site = process.argv[2] || 'build/web/site';
+const artefacts = process.argv[3] || 'build/web-test';
+mkdirSync(artefacts, { recursive: true });
+
+// The game's layout: a 1080 x 1920 design canvas letter-boxed into the page, world units
+// with the origin at its centre and y up; stage pictures are 1000 x 1000 picture pixels
+// (origin top-left, y down) shown at 1000 x 1000 units centred at (0, 90).
+const REFERENCE = { width: 1080, height: 1920 };
+const PICTURE_CENTRE = { x: 0, y: 90 };
+
+function pictureToWorld([x, y]) {
+  return { x: x - 500 + PICTURE_CENTRE.x, y: 500 - y + PICTURE_CENTRE.y };
+}
+
+function worldToPage(p, box) {
+  const scale = Math.min(box.width / REFERENCE.width, box.height / REFERENCE.height);
+  const left = box.x + (box.width - REFERENCE.width * scale) / 2;
+  const top = box.y + (box.height - REFERENCE.height * scale) / 2;
+  return { x: left + (p.x + REFERENCE.width / 2) * scale, y: top + (REFERENCE.height / 2 - p.y) * scale };
+}
+
+let passed = 0;
+function pass(what) {
+  passed++;
+  console.log(`  ok ${passed} - ${what}`);
+}
+
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 0, radiusX: 2, radiusY: 2, force: 1 })),
+  });
+}
+
+// One finger along the points, with a frame's pause between moves, as a player draws.
+async function drag(page, cdp, points) {
+  await touch(cdp, 'touchStart', [points[0]]);
+  for (let i = 1; i < points.length; i++) {
+    const a = points[i - 1], b = points[i];
+    for (let k = 1; k <= 4; k++) {
+      const t = k / 4;
+      await touch(cdp, 'touchMove', [{ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t }]);
+      await page.waitForTimeout(16);
+    }
+  }
+  await touch(cdp, 'touchEnd', []);
+}
+
+async function tap(page, cdp, p) {
+  await touch(cdp, 'touchStart', [p]);
+  await page.waitForTimeout(50);
+  await touch(cdp, 'touchEnd', []);
+}
+
+async function loadGame(page, url, what) {
+  await page.goto(url);
+  await waitFor(page, () => window.vindrel && 'game-frame' in window.vindrel.events, null, 60000, `${what}: the game scene's first frame`);
+  // The stage loop sets the day up in its first frames.
+  return waitFor(page, () => { const s = window.vindrel.state(); return s.level ? s : null; }, null, 10000, `${what}: a stage`);
+}
+
+function objectOf(scene, path) {
+  return scene.objects.find((o) => o.path === path);
+}
+
+const server = await startServer(site, 0);
+const url = `http://127.0.0.1:${server.address().port}/?ads=instant`;
+const { context, close } = await launch();
+const page = context.pages()[0] || (await context.newPage());
+const problems = [];
+page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+page.on('console', (m) => { if (m.type() === 'error') console.log(`  [console] ${m.text()}`); });
+let failed = false;
+try {
+  console.log(`web browser test: ${url}`);
+  let state = await loadGame(page, url, 'first load');
+  if (state.level !== 1 || state.isSucceeded) throw new Error(`a fresh store should start on day 1, got ${JSON.stringify(state)}`);
+  pass('the game scene shows day 1 on a fresh page');
+
+  const stage = JSON.parse(readFileSync('assets/stages/001/stage.json', 'utf8'));
+  if (state.stageId !== stage.id) throw new Error(`day 1 shows stage ${state.stageId}, expected ${stage.id}`);
+  const box = await page.locator('#canvas').boundingBox();
+  const line = stage.answerLine.map((p) => worldToPage(pictureToWorld(p), box));
+  const cdp = await context.newCDPSession(page);
+  await drag(page, cdp, line);
+  state = await waitFor(page, () => { const s = window.vindrel.state(); return s.isSucceeded ? s : null; }, null, 10000, 'the stage to be solved');
+  await page.screenshot({ path: join(artefacts, 'day1-solved.png') });
+  pass(`a touch drag along the answer line solves day 1 (${state.drawResult ? JSON.stringify(state.drawResult) : ''})`);
+
+  const next = await waitFor(page, () => {
+    const o = window.vindrel.scene().objects.find((x) => x.path === 'Canvas/BtnNext');
+    return o && o.active ? o.rect : null;
+  }, null, 10000, 'the next button');
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  await tap(page, cdp, { x: box.x + (next.x + next.width / 2) / ratio, y: box.y + (next.y + next.height / 2) / ratio });
+  pass('the next button appears and takes a tap');
+
+  state = await waitFor(page, () => { const s = window.vindrel.state(); return s.level === 2 ? s : null; }, null, 20000, 'day 2');
+  await waitFor(page, () => {
+    const o = window.vindrel.scene().objects.find((x) => x.path === 'Canvas/DayPlate/DayText');
+    return o && o.active && o.text === '第2天';
+  }, null, 10000, 'the day label to read 第2天');
+  await page.screenshot({ path: join(artefacts, 'day2.png') });
+  pass('day 2 is set up and its label reads 第2天');
+
+  await page.reload();
+  await waitFor(page, () => window.vindrel && 'game-frame' in window.vindrel.events, null, 60000, 'the reloaded game scene');
+  state = await waitFor(page, () => { const s = window.vindrel.state(); return s.level ? s : null; }, null, 10000, 'a stage after reload');
+  const dayAgain = objectOf(await page.evaluate(() => window.vindrel.scene()), 'Canvas/DayPlate/DayText');
+  if (state.level !== 2 || state.clearedLevel !== 1 || !dayAgain || dayAgain.text !== '第2天')
+    throw new Error(`after a reload: level ${state.level}, cleared ${state.clearedLevel}, label ${dayAgain && dayAgain.text}`);
+  await page.screenshot({ path: join(artefacts, 'reloaded.png') });
+  pass('after a reload the progress is kept: day 2, 1 day cleared');
+
+  if (problems.length) throw new Error(problems.join('\n'));
+  pass('no page errors');
+} catch (error) {
+  failed = true;
+  console.error(`  not ok - ${error.message}`);
+  await page.screenshot({ path: join(artefacts, 'failure.png') }).catch(() => {});
+} finally {
+  await close();
+  server.close();
+}
+console.log(`web browser test: ${passed} passed, ${failed ? 1 : 0} failed (screenshots in ${artefacts}/)`);
+process.exit(failed ? 1 : 0);
