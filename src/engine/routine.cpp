@@ -12,6 +12,28 @@ detail::RoutineTask& TaskOf(Routine::Handle h) {
 }
 }  // namespace
 
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+    co::coroutine_handle<> next = h.promise().continuation;
+    if (!next) return;
+    if (detail::RoutineTask* task = h.promise().task) {
+        task->resumePoint = next;
+        task->transfer = true;
+    } else {
+        next.resume();
+    }
+}
+
+void Routine::ChildAwaiter::await_suspend(Handle parent) {
+    child.promise().task = parent.promise().task;
+    child.promise().continuation = parent;
+    if (detail::RoutineTask* task = parent.promise().task) {
+        task->resumePoint = child;
+        task->transfer = true;
+    } else {
+        child.resume();
+    }
+}
+
 void NextFrame::await_suspend(Routine::Handle h) {
     auto& task = TaskOf(h);
     task.resumePoint = h;
@@ -78,7 +100,10 @@ void RoutineScheduler::Resume(uint64_t id) {
     task.wait = detail::RoutineTask::Wait::None;
     task.timer = 0;
     task.running = true;
-    task.resumePoint.resume();
+    do {
+        task.transfer = false;
+        task.resumePoint.resume();
+    } while (task.transfer);
     task.running = false;
     if (task.root.handle_.done() || task.stopRequested) Finish(id);
 }

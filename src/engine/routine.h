@@ -40,12 +40,12 @@ public:
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }
+        // Control passes between a routine and the routine it awaits through the scheduler's
+        // loop (RoutineScheduler::Resume), not by symmetric transfer: emscripten's clang 14
+        // turns that into wasm tail calls, which it cannot emit without the tail-call feature.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            co::coroutine_handle<> await_suspend(Handle h) noexcept {
-                auto next = h.promise().continuation;
-                return next ? next : co::noop_coroutine();
-            }
+            void await_suspend(Handle h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -63,11 +63,7 @@ public:
     struct ChildAwaiter {
         Handle child;
         bool await_ready() { return !child || child.done(); }
-        co::coroutine_handle<> await_suspend(Handle parent) {
-            child.promise().task = parent.promise().task;
-            child.promise().continuation = parent;
-            return child;
-        }
+        void await_suspend(Handle parent);
         void await_resume() {}
     };
     ChildAwaiter operator co_await() & { return {handle_}; }
@@ -116,6 +112,7 @@ struct RoutineTask {
     TimerId timer = 0;
     bool running = false;
     bool stopRequested = false;
+    bool transfer = false;  // the step ended by passing control to resumePoint
 };
 }  // namespace detail
 
