@@ -44,11 +44,6 @@ public:
     }
 };
 
-// Forwards backend diagnostics to the engine's log.
-class EngineLogSink final : public LogSink {
-public:
-    void Write(LogLevel level, std::string_view line) override { Logger::Get().Write(level, line); }
-};
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -152,7 +147,7 @@ int RunGame(const Options& o) {
         return state;
     };
 
-    EngineLogSink sink;
+    LoggerSink sink;
     WindowConfig config;
     config.width = o.width;
     config.height = o.height;

@@ -18,11 +18,6 @@ namespace vindrel {
 
 namespace {
 
-// The side and the audio backend cannot reach the engine's log; this hands them its lines.
-class EngineLogSink final : public LogSink {
-  public:
-    void Write(LogLevel level, std::string_view line) override { Logger::Get().Write(level, line); }
-};
 
 // The demo side's ad card, as the game's card widget reads it.
 class PresentationSource final : public DemoAdSource {
@@ -78,7 +73,7 @@ SdkSetup::~SdkSetup() {
 std::unique_ptr<SdkSetup> SetUpSdk(const SdkSetupOptions& options, PrefStore& prefs, Services& services,
                                    std::string& error) {
     std::unique_ptr<SdkSetup> setup(new SdkSetup());
-    setup->log_ = std::make_unique<EngineLogSink>();
+    setup->log_ = std::make_unique<LoggerSink>();
     setup->audio_ = std::make_unique<HeadlessAudio>(setup->log_.get());
     services.audio = setup->audio_.get();
 

@@ -1,7 +1,10 @@
 #include "engine/log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include <fmt/format.h>
 
 namespace vindrel {
 
@@ -14,6 +17,12 @@ const char* Prefix(LogLevel level) {
     }
 }
 }  // namespace
+
+std::string FloatText(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    return fmt::format("{}", value);
+}
 
 void Log(std::string_view line) { Logger::Get().Write(LogLevel::Info, line); }
 void LogWarning(std::string_view line) { Logger::Get().Write(LogLevel::Warning, line); }

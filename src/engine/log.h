@@ -37,6 +37,17 @@ private:
     std::vector<LogSink*> sinks_;
 };
 
+// Hands the lines of code that cannot include the engine (backends, the SDK side) to the log.
+class LoggerSink final : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view line) override { Logger::Get().Write(level, line); }
+};
+
+// How log lines write values: a float in shortest round-trip decimal ("0.8", "NaN",
+// "Infinity"), a bool as "True" or "False".
+std::string FloatText(float value);
+inline const char* BoolText(bool value) { return value ? "True" : "False"; }
+
 // Records every line written while it lives; tests assert lines exactly.
 class LogCapture final : public LogSink {
 public:

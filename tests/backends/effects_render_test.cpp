@@ -1,6 +1,8 @@
 // Line renderers and particle systems drawn by the UI renderer, headless, against goldens.
 #include <gtest/gtest.h>
 
+#include "support/paths.h"
+
 #include <cmath>
 
 #include "backends/golden.h"
@@ -14,7 +16,6 @@
 namespace vindrel::testing {
 namespace {
 
-const std::string ATLAS = std::string(VINDREL_BINARY_DIR) + "/assets/fonts/ui_font.json";
 
 // 270x480 shows the 1080x1920 canvas at a quarter: world (x, y) is pixel (135 + x/4, 240 + y/4).
 class EffectsRenderTest : public RenderFixture {
@@ -22,7 +23,7 @@ class EffectsRenderTest : public RenderFixture {
     void SetUp() override {
         OpenWindow(270, 480);
         runner.world().SetWindowSize(270, 480);
-        ui = std::make_unique<UiRenderer>(runner.world(), Device(), ATLAS);
+        ui = std::make_unique<UiRenderer>(runner.world(), Device(), test::FONT_ATLAS);
         ui->clearColor = {245, 240, 228, 255};
     }
     static Vec2 Pixel(Vec2 world) { return {135 + world.x / 4, 240 + world.y / 4}; }

@@ -1,6 +1,8 @@
 // Labels from the baked atlas and polylines, rendered headless against goldens.
 #include <gtest/gtest.h>
 
+#include "support/paths.h"
+
 #include <cmath>
 
 #include "backends/golden.h"
@@ -11,7 +13,6 @@
 namespace vindrel::testing {
 namespace {
 
-const std::string ATLAS = std::string(VINDREL_BINARY_DIR) + "/assets/fonts/ui_font.json";
 
 class TextAndLinesTest : public RenderFixture {
   protected:
@@ -19,7 +20,7 @@ class TextAndLinesTest : public RenderFixture {
 };
 
 TEST_F(TextAndLinesTest, ChineseAndLatinLabelsWithSizesAndAlignment) {
-    FontAtlas font = FontAtlas::Load(ATLAS);
+    FontAtlas font = FontAtlas::Load(test::FONT_ATLAS);
     ASSERT_FALSE(font.IsPlaceholder());
     for (char32_t c : std::u32string(U"第12天免费解锁+")) EXPECT_TRUE(font.Has(c)) << static_cast<int>(c);
     TextureId atlas = CreateTexture(Device(), font.AtlasBitmap());

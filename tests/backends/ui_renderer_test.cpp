@@ -1,6 +1,8 @@
 // The UI renderer drawing a scene of widgets through the real frame loop, headless.
 #include <gtest/gtest.h>
 
+#include "support/paths.h"
+
 #include "backends/golden.h"
 #include "backends/render_fixture.h"
 #include "engine/runner.h"
@@ -12,7 +14,6 @@
 namespace vindrel::testing {
 namespace {
 
-const std::string ATLAS = std::string(VINDREL_BINARY_DIR) + "/assets/fonts/ui_font.json";
 
 class UiRendererTest : public RenderFixture {
   protected:
@@ -31,7 +32,7 @@ class UiRendererTest : public RenderFixture {
 };
 
 TEST_F(UiRendererTest, DrawsWidgetsInHierarchyOrderWithMasksAndSkipsUnchangedFrames) {
-    UiRenderer ui(runner.world(), Device(), ATLAS);
+    UiRenderer ui(runner.world(), Device(), test::FONT_ATLAS);
     const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     TextureId quadrants = Device().CreateTexture({2, 2, TextureFilter::Nearest}, px);
 

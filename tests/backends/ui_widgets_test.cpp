@@ -2,6 +2,8 @@
 // tint, a grid in a masked scroll view after a drag.
 #include <gtest/gtest.h>
 
+#include "support/paths.h"
+
 #include "backends/golden.h"
 #include "backends/render_fixture.h"
 #include "engine/runner.h"
@@ -19,7 +21,6 @@
 namespace vindrel::testing {
 namespace {
 
-const std::string ATLAS = std::string(VINDREL_BINARY_DIR) + "/assets/fonts/ui_font.json";
 
 class UiWidgetsTest : public RenderFixture {
   protected:
@@ -47,7 +48,7 @@ class UiWidgetsTest : public RenderFixture {
 };
 
 TEST_F(UiWidgetsTest, OutlinesTintsAndAScrolledGrid) {
-    UiRenderer ui(world, Device(), ATLAS);
+    UiRenderer ui(world, Device(), test::FONT_ATLAS);
     GameObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     Box(canvas, "Background", {}, {1080, 1920}, {0.95f, 0.93f, 0.86f, 1});

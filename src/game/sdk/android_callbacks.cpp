@@ -18,9 +18,6 @@ namespace {
 constexpr const char* VOID = "()V";
 constexpr const char* CODE_MSG = "(ILjava/lang/String;)V";
 
-const char* TrueFalse(bool value) {
-    return value ? "True" : "False";
-}
 
 // Copies the slot before calling it: the callback may place a new one in the same slot.
 template <class... Args>
@@ -135,7 +132,7 @@ AndroidRewardADWBNAdCallback::AndroidRewardADWBNAdCallback() : JavaProxy(IWBN_RE
     Define("onReward", "(Ljava/lang/String;IZ)V", [report](const JavaArgs& a) {
         const bool isReward = a.Bool(2);
         report("onReward", fmt::format("onReward, msg : {} , code : {} , isReward : {}", a.String(0),
-                                       a.Int(1), TrueFalse(isReward)));
+                                       a.Int(1), BoolText(isReward)));
         Loom::QueueOnMainThread([name = report.Name("onReward"), isReward] {
             RunSlot(WBNSDKCallback::mRewardCallback, name, isReward);
         });

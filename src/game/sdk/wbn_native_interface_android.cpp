@@ -35,9 +35,6 @@ JavaBridge& InstalledBridge() {
     return *java;
 }
 
-const char* TrueFalse(bool value) {
-    return value ? "True" : "False";
-}
 
 }  // namespace
 
@@ -202,7 +199,7 @@ std::optional<std::string> WBNNativeInterfaceAndroid::GetConfigString(
 }
 
 bool WBNNativeInterfaceAndroid::GetConfigBool(std::string_view _key, bool _defaultValue) {
-    Log(fmt::format("bool _key : {} , _defaultValue : {}", _key, TrueFalse(_defaultValue)));
+    Log(fmt::format("bool _key : {} , _defaultValue : {}", _key, BoolText(_defaultValue)));
     return SDKCall<bool>("getConfigBool", {_key, _defaultValue});
 }
 

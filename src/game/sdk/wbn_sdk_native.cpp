@@ -26,9 +26,6 @@ WBNNativeInterface* Platform() {
     return nullptr;
 }
 
-const char* TrueFalse(bool value) {
-    return value ? "True" : "False";
-}
 
 }  // namespace
 
@@ -106,7 +103,7 @@ void WBNSDKNative::NotifyGameEnd(int _level, bool _win) {
 }
 
 void WBNSDKNative::NotifyGameEnd(std::string_view _level, bool _win) {
-    Log(fmt::format("{}NotifyGameEnd _level : {} , _win : {}", TAG, _level, TrueFalse(_win)));
+    Log(fmt::format("{}NotifyGameEnd _level : {} , _win : {}", TAG, _level, BoolText(_win)));
     if (auto* p = Platform()) p->LevelEnd(_level, _win);
 }
 
@@ -140,7 +137,7 @@ int WBNSDKNative::GetConfigInt(std::string_view _key, int _default) {
 bool WBNSDKNative::GetConfigBool(std::string_view _key, bool _default) {
     bool tempOnline = false;
     if (auto* p = Platform()) tempOnline = p->GetConfigBool(_key, _default);
-    Log(fmt::format("{}GetConfigBool tempOnline : {}", TAG, TrueFalse(tempOnline)));
+    Log(fmt::format("{}GetConfigBool tempOnline : {}", TAG, BoolText(tempOnline)));
     return tempOnline;
 }
 

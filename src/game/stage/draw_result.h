@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "engine/log.h"
+
 namespace vindrel {
 
 class DrawResult {
@@ -16,10 +18,5 @@ public:
     float CorrectRate() const { return float(CorrectCount) / float(TotalCount); }
     std::string ToString() const;
 };
-
-// A float as the game's log lines write it: shortest round-trip decimal, "NaN", "Infinity".
-std::string FloatText(float value);
-// "True" or "False".
-inline const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 }  // namespace vindrel
