@@ -190,7 +190,8 @@ int RunGame(const Options& o) {
         return 2;
     }
     world.LoadSceneNow(scene);
-    if (sdk && !headlessRun) sdk->AttachAdCard(world);  // the demo ads are drawn over the game
+    // The demo ads are drawn over the game when played (or asked for by name headless).
+    if (sdk && (!headlessRun || o.ads == "demo")) sdk->AttachAdCard(world);
 
     ReplayPlayer replay(std::move(replayEvents));
     std::string pendingShot;  // taken after the frame, so it shows that frame
