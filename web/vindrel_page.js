@@ -92,6 +92,7 @@
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
       onAbort: function (what) { fail(String(what)); },
+      onRuntimeInitialized: function () { mark('runtime'); },
     };
     var timer = setInterval(function () {
       showProgress();

@@ -50,9 +50,11 @@ constexpr const char* ASSET_ROOT = "/assets";    // the preloaded package and fe
 constexpr const char* ASSET_URL = "assets/";     // where the pictures are fetched from
 constexpr double FIRST_PICTURES_TIMEOUT = 30.0;  // then the day starts with its fallback sheet
 
+// clang-format off
+// (JavaScript inside: clang-format would break its operators.)
 EM_JS(char*, web_query_value, (const char* name), {
     var value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
-    if (value == = null) return 0;
+    if (value === null) return 0;
     var size = lengthBytesUTF8(value) + 1;
     var out = _malloc(size);
     stringToUTF8(value, out, size);
@@ -68,9 +70,9 @@ EM_JS(void, web_page_event, (const char* name, const char* detail), {
 
 EM_JS(void, web_watch_page_exit, (), {
     // pagehide also covers pages put into the back-forward cache, where unload never fires.
-    window.addEventListener(
-        "pagehide", function() { Module._vindrel_page_hide(); });
+    window.addEventListener("pagehide", function() { Module._vindrel_page_hide(); });
 });
+// clang-format on
 
 std::string QueryValue(const char* name) {
     char* text = web_query_value(name);

@@ -6,83 +6,70 @@ namespace vindrel::web {
 
 namespace {
 
+// clang-format off
+// (JavaScript inside: clang-format would break its operators.)
+// States: 0 unknown, 1 queued, 2 fetching, 3 ready, 4 failed (as AssetState).
 EM_JS(void, web_fetch_setup, (const char* baseUrl, const char* fsRoot), {
     if (Module.vindrelFetch) return;
     var f = Module.vindrelFetch = {
-        base : UTF8ToString(baseUrl),
-        root : UTF8ToString(fsRoot),
-        state : {},
-        queue : [],
-        tries : {},
-        active : 0,
-        max : 4,
-        urgent : {},
-        urgentBytes : 0,
-        urgentDone : 0
+        base: UTF8ToString(baseUrl), root: UTF8ToString(fsRoot), state: {}, queue: [], tries: {},
+        active: 0, max: 4, urgent: {}, urgentBytes: 0, urgentDone: 0
     };
     f.pump = function() {
         while (f.active < f.max && f.queue.length) {
             var path = f.queue.shift();
-            if (f.state[path] != = 1) continue;
+            if (f.state[path] !== 1) continue;
             f.state[path] = 2;
             f.active++;
             (function(path) {
-                fetch(f.base + path)
-                    .then(function(response) {
-                        if (!response.ok) throw new Error("HTTP " + response.status);
-                        return response.arrayBuffer();
-                    })
-                    .then(function(buffer) {
-                        var file = f.root + "/" + path;
-                        FS.mkdirTree(file.substring(0, file.lastIndexOf("/")));
-                        FS.writeFile(file, new Uint8Array(buffer));
-                        f.state[path] = 3;
-                        if (f.urgent[path]) {
-                            f.urgentBytes += buffer.byteLength;
-                            f.urgentDone++;
-                        }
-                    })
-                    .catch(function(error) {
-                        var tries = f.tries[path] = (f.tries[path] || 0) + 1;
-                        if (tries < 3) {
-                            f.state[path] = 0;
-                            setTimeout(
-                                function() { f.request(path, !!f.urgent[path]); }, 1000 * tries);
-                        } else {
-                            f.state[path] = 4;
-                            if (f.urgent[path]) f.urgentDone++;
-                            console.error("asset fetch: " + path + " failed: " + error);
-                        }
-                    })
-                    .finally(function() {
-                        f.active--;
-                        f.pump();
-                    });
+                fetch(f.base + path).then(function(response) {
+                    if (!response.ok) throw new Error("HTTP " + response.status);
+                    return response.arrayBuffer();
+                }).then(function(buffer) {
+                    var file = f.root + "/" + path;
+                    FS.mkdirTree(file.substring(0, file.lastIndexOf("/")));
+                    FS.writeFile(file, new Uint8Array(buffer));
+                    f.state[path] = 3;
+                    if (f.urgent[path]) { f.urgentBytes += buffer.byteLength; f.urgentDone++; }
+                }).catch(function(error) {
+                    var tries = f.tries[path] = (f.tries[path] || 0) + 1;
+                    if (tries < 3) {
+                        f.state[path] = 0;
+                        setTimeout(function() { f.request(path, !!f.urgent[path]); }, 1000 * tries);
+                    } else {
+                        f.state[path] = 4;
+                        if (f.urgent[path]) f.urgentDone++;
+                        console.error("asset fetch: " + path + " failed: " + error);
+                    }
+                }).finally(function() {
+                    f.active--;
+                    f.pump();
+                });
             })(path);
         }
     };
     f.request = function(path, urgent) {
         var s = f.state[path] || 0;
         if (urgent && !f.urgent[path]) f.urgent[path] = true;
-        if (s == = 2 || s == = 3 || s == = 4) return;
-        if (s == = 1) {
+        if (s === 2 || s === 3 || s === 4) return;
+        if (s === 1) {
             if (!urgent) return;
             f.queue.splice(f.queue.indexOf(path), 1);
         }
         f.state[path] = 1;
-        if (urgent)
-            f.queue.unshift(path);
-        else
-            f.queue.push(path);
+        if (urgent) f.queue.unshift(path); else f.queue.push(path);
         f.pump();
     };
 });
 
-EM_JS(void, web_fetch_request, (const char* path, int urgent),
-      { Module.vindrelFetch.request(UTF8ToString(path), !!urgent); });
+EM_JS(void, web_fetch_request, (const char* path, int urgent), {
+    Module.vindrelFetch.request(UTF8ToString(path), !!urgent);
+});
 
-EM_JS(int, web_fetch_state, (const char* path),
-      { return Module.vindrelFetch.state[UTF8ToString(path)] || 0; });
+EM_JS(int, web_fetch_state, (const char* path), {
+    return Module.vindrelFetch.state[UTF8ToString(path)] || 0;
+});
+// clang-format on
 
 }  // namespace
 

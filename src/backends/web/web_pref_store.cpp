@@ -17,13 +17,15 @@ namespace {
 
 constexpr int FORMAT = 1;
 
+// clang-format off
+// (JavaScript inside: clang-format would break its operators.)
 // localStorage access. Each call reports a thrown error (storage disabled, quota exceeded)
 // through `status` (-1) with its text left in Module.vindrelStorageError.
 EM_JS(char*, web_storage_get, (const char* key, int* status), {
     try {
         var value = window.localStorage.getItem(UTF8ToString(key));
-        HEAP32[status >> 2] = value == = null ? 0 : 1;
-        if (value == = null) return 0;
+        HEAP32[status >> 2] = value === null ? 0 : 1;
+        if (value === null) return 0;
         var size = lengthBytesUTF8(value) + 1;
         var out = _malloc(size);
         stringToUTF8(value, out, size);
@@ -52,6 +54,7 @@ EM_JS(char*, web_storage_error, (), {
     stringToUTF8(text, out, size);
     return out;
 });
+// clang-format on
 
 std::string TakeString(char* text) {
     if (!text) return {};

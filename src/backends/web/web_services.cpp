@@ -11,6 +11,8 @@ namespace vindrel::web {
 
 namespace {
 
+// clang-format off
+// (JavaScript inside: clang-format would break its operators and regular expressions.)
 EM_JS(int, web_open_url, (const char* address, int mail), {
     var url = UTF8ToString(address);
     try {
@@ -26,10 +28,7 @@ EM_JS(int, web_open_url, (const char* address, int mail), {
         }
         var tab = window.open(url, "_blank");
         if (!tab) return 0;  // a pop-up blocker said no
-        try {
-            tab.opener = null;
-        } catch (e) {
-        }
+        try { tab.opener = null; } catch (e) {}
         return 1;
     } catch (e) {
         return 0;
@@ -39,8 +38,7 @@ EM_JS(int, web_open_url, (const char* address, int mail), {
 EM_JS(void, web_vibrate, (int ms), {
     try {
         if (navigator.vibrate) navigator.vibrate(ms);
-    } catch (e) {
-    }
+    } catch (e) {}
 });
 
 // The page's one audio context: made at the first gesture, kept suspended while paused.
@@ -48,21 +46,16 @@ EM_JS(void, web_audio_install, (), {
     if (Module.vindrelAudioInstalled) return;
     Module.vindrelAudioInstalled = true;
     Module.vindrelAudioPaused = false;
+    var gestures = ["touchend", "mouseup", "keydown"];
     var make = function() {
         if (Module.vindrelAudio) return;
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
-        try {
-            Module.vindrelAudio = new Context();
-        } catch (e) {
-            return;
-        }
+        try { Module.vindrelAudio = new Context(); } catch (e) { return; }
         if (Module.vindrelAudioPaused) Module.vindrelAudio.suspend();
-        [ "touchend", "mouseup", "keydown" ].forEach(
-            function(type) { window.removeEventListener(type, make, true); });
+        gestures.forEach(function(type) { window.removeEventListener(type, make, true); });
     };
-    [ "touchend", "mouseup", "keydown" ].forEach(
-        function(type) { window.addEventListener(type, make, true); });
+    gestures.forEach(function(type) { window.addEventListener(type, make, true); });
 });
 
 EM_JS(void, web_audio_pause, (int paused), {
@@ -70,30 +63,31 @@ EM_JS(void, web_audio_pause, (int paused), {
     var ctx = Module.vindrelAudio;
     if (!ctx) return;
     var done = paused ? ctx.suspend() : ctx.resume();
-    if (done && done.catch) done.catch(function(){});
+    if (done && done.catch) done.catch(function() {});
 });
 
 // {model, os, language}, computed once from the user agent and refined by client hints.
+// (No ")" may appear unbalanced in here, so the regular expressions write it as \x29.)
 EM_JS(char*, web_device_field, (int field), {
     if (!Module.vindrelDevice) {
         var ua = navigator.userAgent || "";
-        var d = {model : "", os : "", language : ""};
+        var d = {model: "", os: "", language: ""};
         var m;
         if ((m = /Android ([0-9.]+)(?:; ([^;\x29]+))?/.exec(ua))) {
             d.os = "Android " + m[1];
             var model = (m[2] || "").split(" Build/")[0].trim();
-            d.model = model&& model != = "K" ? model : "Android phone";
+            d.model = model && model !== "K" ? model : "Android phone";
         } else if ((m = /(iPhone|iPad|iPod).*? OS ([0-9_]+)/.exec(ua))) {
             d.model = m[1];
-            d.os = "iOS " + m[2].replace(/ _ / g, ".");
-        } else if ((m = / Windows NT([0 - 9.] +) /.exec(ua))) {
-            d.os =
-                "Windows " + ({"10.0" : "10", "6.3" : "8.1", "6.2" : "8", "6.1" : "7"}[m[1]] || "NT " + m[1]);
-        } else if ((m = / Mac OS X([0 - 9_] +) /.exec(ua))) {
-            d.os = "macOS " + m[1].replace(/ _ / g, ".");
-        } else if (/ CrOS /.test(ua)) {
+            d.os = "iOS " + m[2].split("_").join(".");
+        } else if ((m = /Windows NT ([0-9.]+)/.exec(ua))) {
+            var names = {"10.0": "10", "6.3": "8.1", "6.2": "8", "6.1": "7"};
+            d.os = "Windows " + (names[m[1]] || "NT " + m[1]);
+        } else if ((m = /Mac OS X ([0-9_]+)/.exec(ua))) {
+            d.os = "macOS " + m[1].split("_").join(".");
+        } else if (ua.indexOf("CrOS") >= 0) {
             d.os = "ChromeOS";
-        } else if (/ Linux /.test(ua)) {
+        } else if (ua.indexOf("Linux") >= 0) {
             d.os = "Linux";
         }
         if (!d.os) d.os = navigator.platform || "Unknown OS";
@@ -101,30 +95,21 @@ EM_JS(char*, web_device_field, (int field), {
         var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "en";
         var primary = String(tag).split("-")[0].toLowerCase();
         try {
-            d.language = new Intl
-                             .DisplayNames(["en"],
-                                           {
-                                               type:
-                                                   "language"
-                                           })
-                             .of(primary) ||
-                         primary;
+            d.language = new Intl.DisplayNames(["en"], {type: "language"}).of(primary) || primary;
         } catch (e) {
             d.language = primary;
         }
         Module.vindrelDevice = d;
         var hints = navigator.userAgentData;
         if (hints && hints.getHighEntropyValues) {
-            hints.getHighEntropyValues([ "model", "platformVersion" ])
-                .then(function(v) {
-                    if (v.model) d.model = v.model;
-                    if (v.platform == = "Android" && v.platformVersion) d.os = "Android " + v.platformVersion;
-                })
-                .catch(function(){});
+            hints.getHighEntropyValues(["model", "platformVersion"]).then(function(v) {
+                if (v.model) d.model = v.model;
+                if (v.platform === "Android" && v.platformVersion) d.os = "Android " + v.platformVersion;
+            }).catch(function() {});
         }
     }
-    var d = Module.vindrelDevice;
-    var text = String([ d.model, d.os, d.language ][field] || "");
+    var device = Module.vindrelDevice;
+    var text = String([device.model, device.os, device.language][field] || "");
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);
@@ -133,13 +118,11 @@ EM_JS(char*, web_device_field, (int field), {
 
 EM_JS(void, web_console, (int level, const char* line), {
     var text = UTF8ToString(line);
-    if (level == = 2)
-        console.error(text);
-    else if (level == = 1)
-        console.warn(text);
-    else
-        console.log(text);
+    if (level === 2) console.error(text);
+    else if (level === 1) console.warn(text);
+    else console.log(text);
 });
+// clang-format on
 
 std::string DeviceField(int field, const char* fallback) {
     char* text = web_device_field(field);

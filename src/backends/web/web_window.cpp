@@ -12,6 +12,8 @@ namespace vindrel::web {
 
 namespace {
 
+// clang-format off
+// (JavaScript inside: clang-format would break its operators.)
 // The canvas's CSS box in the viewport; false when the selector finds nothing.
 EM_JS(int, web_canvas_box, (const char* selector, double* out), {
     var canvas = document.querySelector(UTF8ToString(selector));
@@ -28,13 +30,12 @@ EM_JS(int, web_canvas_box, (const char* selector, double* out), {
 EM_JS(void, web_block_page_gestures, (const char* selector), {
     var canvas = document.querySelector(UTF8ToString(selector));
     if (!canvas) return;
-    var stop = function(e) {
-        e.preventDefault();
-    };
+    var stop = function(e) { e.preventDefault(); };
     canvas.addEventListener("contextmenu", stop);
     canvas.addEventListener("selectstart", stop);
     canvas.addEventListener("dragstart", stop);
 });
+// clang-format on
 
 }  // namespace
 
