@@ -19,6 +19,10 @@ VINDREL_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config
 VINDREL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     emscripten xvfb xauth valgrind)
 
+# The web build (./play --web) and its browser test (npm comes with nodejs or as Debian's npm).
+VINDREL_WEB_PACKAGES=(emscripten nodejs pngquant zopfli)
+VINDREL_WEB_TEST_PACKAGES=(chromium)
+
 vindrel_jobs() {
     local n; n=$(nproc 2>/dev/null || echo 2)
     echo "$n"

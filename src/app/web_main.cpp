@@ -168,6 +168,25 @@ bool WebApp::Init(std::string& error) {
     const std::string root = ASSET_ROOT;
     store_ = std::make_unique<web::WebPrefStore>([](std::string_view line) { LogError(line); });
     settings_ = Settings::FromFile(root + "/settings.json");
+    // The pictures first, so they arrive while the WebGL context and the font are set up.
+    fetcher_ = std::make_unique<web::WebAssetFetcher>(ASSET_URL, root);
+    configuredStages_ = RemoteConfigDataStore::DefaultStageIdList();
+    shippedStages_ = ShippedStageIds(root);
+    if (shippedStages_.empty()) LogError("web: no stage index in the preloaded assets");
+    const int level = store_->GetInt(ClearedStageLevel::KEY, ClearedStageLevel::defaultValue) + 1;
+    firstPictures_ = StagePictures(StageForLevel(level, configuredStages_, shippedStages_));
+    for (const std::string& path : firstPictures_) fetcher_->Request(path, true);
+    // Then every other stage, in the order of the days from the current one on.
+    std::set<int> queued;
+    for (int l = level; l < level + int(configuredStages_.size()) + 1; ++l) {
+        int id = StageForLevel(l, configuredStages_, shippedStages_);
+        if (queued.insert(id).second)
+            for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
+    }
+    for (int id : shippedStages_)
+        if (queued.insert(id).second)
+            for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
+    watchedCleared_ = level - 1;
     audio_ = std::make_unique<web::WebAudio>(&sink_);
     services_.prefs = store_.get();
     services_.settings = &settings_;
@@ -206,24 +225,6 @@ bool WebApp::Init(std::string& error) {
     world_->AddSystem(events_.get());
     RegisterScenes(*world_);
 
-    fetcher_ = std::make_unique<web::WebAssetFetcher>(ASSET_URL, root);
-    configuredStages_ = RemoteConfigDataStore::DefaultStageIdList();
-    shippedStages_ = ShippedStageIds(root);
-    if (shippedStages_.empty()) LogError("web: no stage index in the preloaded assets");
-    const int level = store_->GetInt(ClearedStageLevel::KEY, ClearedStageLevel::defaultValue) + 1;
-    firstPictures_ = StagePictures(StageForLevel(level, configuredStages_, shippedStages_));
-    for (const std::string& path : firstPictures_) fetcher_->Request(path, true);
-    // Then every other stage, in the order of the days from the current one on.
-    std::set<int> queued;
-    for (int l = level; l < level + int(configuredStages_.size()) + 1; ++l) {
-        int id = StageForLevel(l, configuredStages_, shippedStages_);
-        if (queued.insert(id).second)
-            for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
-    }
-    for (int id : shippedStages_)
-        if (queued.insert(id).second)
-            for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
-    watchedCleared_ = level - 1;
     web_page_event("loading", "stage pictures");
     return true;
 }
@@ -245,6 +246,7 @@ bool WebApp::Frame() {
         if (!FirstPicturesSettled() && clock_.Now() < FIRST_PICTURES_TIMEOUT) return true;
         started_ = true;
         world_->LoadSceneNow(FIRST_SCENE);
+        if (sdk_) sdk_->AttachAdCard(*world_);  // the demo ads are drawn over the game
     }
     platformEvents_.clear();
     window_->PollEvents(platformEvents_);
