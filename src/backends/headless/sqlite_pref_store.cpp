@@ -78,9 +78,9 @@ std::optional<PrefValue> ReadRow(sqlite3_stmt* row) {
 }  // namespace
 
 SqlitePrefStore::SqlitePrefStore(std::string folder, PrefErrorReporter reportError)
-    : folder_(std::move(folder)),
-      path_((std::filesystem::path(folder_) / FILE_NAME).string()),
-      reportError_(std::move(reportError)) {
+    : CachedPrefStore(std::move(reportError)),
+      folder_(std::move(folder)),
+      path_((std::filesystem::path(folder_) / FILE_NAME).string()) {
     std::string error;
     if (!EnsureDirectory(folder_, &error)) {
         unavailableReason_ = "cannot create the data folder " + folder_ + ": " + error;
@@ -111,7 +111,7 @@ SqlitePrefStore::SqlitePrefStore(std::string folder, PrefErrorReporter reportErr
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
-    if (!pending_.empty()) Commit();
+    Commit();
     Close();
 }
 
@@ -208,10 +208,9 @@ bool SqlitePrefStore::SetAside(std::string* error) {
     return true;
 }
 
-bool SqlitePrefStore::Commit() {
-    if (pending_.empty()) return true;
+bool SqlitePrefStore::WritePending(const KeySet& pending) {
     if (!db_) {
-        Report("PrefStore: " + std::to_string(pending_.size()) +
+        Report("PrefStore: " + std::to_string(pending.size()) +
                " change(s) not saved: " + unavailableReason_);
         return false;
     }
@@ -220,7 +219,7 @@ bool SqlitePrefStore::Commit() {
     if (!Exec(db_, "BEGIN IMMEDIATE", &rc)) {
         failure = Message(db_, rc);
     } else {
-        for (const std::string& key : pending_) {
+        for (const std::string& key : pending) {
             const PrefValue* value = cache_.Find(key);
             sqlite3_stmt* stmt = value ? upsert_ : remove_;
             sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -253,13 +252,10 @@ bool SqlitePrefStore::Commit() {
         if (!failure.empty() && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", &rc);
     }
     if (!failure.empty()) {
-        Report("PrefStore: saving " + std::to_string(pending_.size()) + " change(s) to " + path_ +
+        Report("PrefStore: saving " + std::to_string(pending.size()) + " change(s) to " + path_ +
                " failed: " + failure + "; they stay pending");
         return false;
     }
-    pending_.clear();
-    dirtySince_.reset();
-    retryDelay_ = FLUSH_DELAY_SECONDS;
     return true;
 }
 
@@ -271,77 +267,5 @@ void SqlitePrefStore::Close() {
     db_ = nullptr;
 }
 
-void SqlitePrefStore::MarkPending(std::string_view key) {
-    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
-}
-
-void SqlitePrefStore::Report(std::string_view line) const {
-    if (reportError_) {
-        reportError_(line);
-    } else {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    }
-}
-
-int SqlitePrefStore::GetInt(std::string_view key, int defaultValue) {
-    return cache_.GetInt(key, defaultValue);
-}
-float SqlitePrefStore::GetFloat(std::string_view key, float defaultValue) {
-    return cache_.GetFloat(key, defaultValue);
-}
-std::string SqlitePrefStore::GetString(std::string_view key, std::string_view defaultValue) {
-    return cache_.GetString(key, defaultValue);
-}
-bool SqlitePrefStore::HasKey(std::string_view key) {
-    return cache_.HasKey(key);
-}
-std::vector<PrefStore::Entry> SqlitePrefStore::List() {
-    return cache_.List();
-}
-
-void SqlitePrefStore::SetInt(std::string_view key, int value) {
-    cache_.SetInt(key, value);
-    MarkPending(key);
-}
-
-void SqlitePrefStore::SetFloat(std::string_view key, float value) {
-    cache_.SetFloat(key, value);
-    MarkPending(key);
-}
-
-void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
-    cache_.SetString(key, value);
-    MarkPending(key);
-}
-
-void SqlitePrefStore::DeleteKey(std::string_view key) {
-    if (!cache_.HasKey(key)) return;
-    cache_.DeleteKey(key);
-    MarkPending(key);
-}
-
-bool SqlitePrefStore::Save() {
-    return Commit();
-}
-
-void SqlitePrefStore::OnApplicationPause(bool paused) {
-    if (paused) Commit();
-}
-
-void SqlitePrefStore::Tick(double nowSeconds) {
-    if (pending_.empty()) {
-        dirtySince_.reset();
-        return;
-    }
-    if (!dirtySince_) {
-        dirtySince_ = nowSeconds;
-        return;
-    }
-    if (nowSeconds - *dirtySince_ < retryDelay_) return;
-    if (Commit()) return;
-    // Back off so a store that cannot save does not report every two seconds for ever.
-    dirtySince_ = nowSeconds;
-    retryDelay_ = std::min(retryDelay_ * 2, MAX_RETRY_DELAY_SECONDS);
-}
 
 }  // namespace vindrel

@@ -24,22 +24,17 @@
 #include <string>
 #include <string_view>
 
-#include "platform/memory_pref_store.h"
+#include "platform/cached_pref_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vindrel {
 
-// Receives one line per problem (the app logs it as an error).
-using PrefErrorReporter = std::function<void(std::string_view)>;
 
-class SqlitePrefStore final : public PrefStore {
+class SqlitePrefStore final : public CachedPrefStore {
   public:
     static constexpr const char* FILE_NAME = "prefs.db";
-    static constexpr double FLUSH_DELAY_SECONDS = 2.0;
-    // Longest wait between retries of a failing periodic commit.
-    static constexpr double MAX_RETRY_DELAY_SECONDS = 60.0;
 
     // Opens or creates folder/prefs.db (creating the folder). Null reporter: stderr.
     explicit SqlitePrefStore(std::string folder, PrefErrorReporter reportError = {});
@@ -48,47 +43,27 @@ class SqlitePrefStore final : public PrefStore {
     SqlitePrefStore(const SqlitePrefStore&) = delete;
     SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
 
-    int GetInt(std::string_view key, int defaultValue = 0) override;
-    float GetFloat(std::string_view key, float defaultValue = 0.0f) override;
-    std::string GetString(std::string_view key, std::string_view defaultValue = "") override;
-    void SetInt(std::string_view key, int value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    bool HasKey(std::string_view key) override;
-    void DeleteKey(std::string_view key) override;
-    bool Save() override;
-    void OnApplicationPause(bool paused) override;
-    void Tick(double nowSeconds) override;
-    std::vector<Entry> List() override;
 
     // False when no database could be used: this run's writes are kept in memory only.
     bool IsPersistent() const { return db_ != nullptr; }
     const std::string& Path() const { return path_; }
     // Where an unusable database was moved at open (empty when none was).
     const std::string& SetAsidePath() const { return setAsidePath_; }
-    size_t PendingCount() const { return pending_.size(); }
 
   private:
     enum class OpenResult { Ok, Unusable, Unavailable };
     OpenResult OpenAndLoad(std::string* error);
     bool SetAside(std::string* error);
-    bool Commit();
+    bool WritePending(const KeySet& pending) override;
     void Close();
-    void MarkPending(std::string_view key);
-    void Report(std::string_view line) const;
 
     std::string folder_;
     std::string path_;
-    PrefErrorReporter reportError_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
-    MemoryPrefStore cache_;
-    std::set<std::string, std::less<>> pending_;
     std::string setAsidePath_;
     std::string unavailableReason_;
-    std::optional<double> dirtySince_;
-    double retryDelay_ = FLUSH_DELAY_SECONDS;
 };
 
 }  // namespace vindrel

@@ -167,12 +167,12 @@ std::optional<PrefValue> DecodeEntry(const nlohmann::json& entry) {
 }  // namespace
 
 WebPrefStore::WebPrefStore(PrefErrorReporter reportError, std::string storageKey)
-    : storageKey_(std::move(storageKey)), reportError_(std::move(reportError)) {
+    : CachedPrefStore(std::move(reportError)), storageKey_(std::move(storageKey)) {
     Load();
 }
 
 WebPrefStore::~WebPrefStore() {
-    if (!pending_.empty()) Commit();
+    Commit();
 }
 
 std::string WebPrefStore::Encode(MemoryPrefStore& values) {
@@ -252,98 +252,22 @@ void WebPrefStore::Load() {
                (skipped == 1 ? "y" : "ies") + " in " + storageKey_);
 }
 
-bool WebPrefStore::Commit() {
-    if (pending_.empty()) return true;
+bool WebPrefStore::WritePending(const KeySet& pending) {
     if (!available_) {
-        Report("PrefStore: " + std::to_string(pending_.size()) +
+        Report("PrefStore: " + std::to_string(pending.size()) +
                " change(s) not saved: " + unavailableReason_);
         return false;
     }
-    for (const std::string& key : pending_)
+    for (const std::string& key : pending)
         if (!IsValidUtf8(key)) Report("PrefStore: key is not UTF-8 text and is not saved: " + ToBase64(key));
     const std::string doc = Encode(cache_);
     if (!web_storage_set(storageKey_.c_str(), doc.c_str())) {
-        Report("PrefStore: saving " + std::to_string(pending_.size()) + " change(s) to " + storageKey_ +
+        Report("PrefStore: saving " + std::to_string(pending.size()) + " change(s) to " + storageKey_ +
                " failed: " + StorageError() + "; they stay pending");
         return false;
     }
-    pending_.clear();
-    dirtySince_.reset();
-    retryDelay_ = FLUSH_DELAY_SECONDS;
     return true;
 }
 
-void WebPrefStore::MarkPending(std::string_view key) {
-    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
-}
-
-void WebPrefStore::Report(std::string_view line) const {
-    if (reportError_) {
-        reportError_(line);
-    } else {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    }
-}
-
-int WebPrefStore::GetInt(std::string_view key, int defaultValue) {
-    return cache_.GetInt(key, defaultValue);
-}
-float WebPrefStore::GetFloat(std::string_view key, float defaultValue) {
-    return cache_.GetFloat(key, defaultValue);
-}
-std::string WebPrefStore::GetString(std::string_view key, std::string_view defaultValue) {
-    return cache_.GetString(key, defaultValue);
-}
-bool WebPrefStore::HasKey(std::string_view key) {
-    return cache_.HasKey(key);
-}
-std::vector<PrefStore::Entry> WebPrefStore::List() {
-    return cache_.List();
-}
-
-void WebPrefStore::SetInt(std::string_view key, int value) {
-    cache_.SetInt(key, value);
-    MarkPending(key);
-}
-
-void WebPrefStore::SetFloat(std::string_view key, float value) {
-    cache_.SetFloat(key, value);
-    MarkPending(key);
-}
-
-void WebPrefStore::SetString(std::string_view key, std::string_view value) {
-    cache_.SetString(key, value);
-    MarkPending(key);
-}
-
-void WebPrefStore::DeleteKey(std::string_view key) {
-    if (!cache_.HasKey(key)) return;
-    cache_.DeleteKey(key);
-    MarkPending(key);
-}
-
-bool WebPrefStore::Save() {
-    return Commit();
-}
-
-void WebPrefStore::OnApplicationPause(bool paused) {
-    if (paused) Commit();
-}
-
-void WebPrefStore::Tick(double nowSeconds) {
-    if (pending_.empty()) {
-        dirtySince_.reset();
-        return;
-    }
-    if (!dirtySince_) {
-        dirtySince_ = nowSeconds;
-        return;
-    }
-    if (nowSeconds - *dirtySince_ < retryDelay_) return;
-    if (Commit()) return;
-    // Back off so a store that cannot save does not report every two seconds for ever.
-    dirtySince_ = nowSeconds;
-    retryDelay_ = std::min(retryDelay_ * 2, MAX_RETRY_DELAY_SECONDS);
-}
 
 }  // namespace vindrel::web

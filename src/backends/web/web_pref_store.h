@@ -26,18 +26,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/memory_pref_store.h"
+#include "platform/cached_pref_store.h"
 
 namespace vindrel::web {
 
-// Receives one line per problem (the app logs it as an error).
-using PrefErrorReporter = std::function<void(std::string_view)>;
 
-class WebPrefStore final : public PrefStore {
+class WebPrefStore final : public CachedPrefStore {
   public:
     static constexpr const char* STORAGE_KEY = "vindrel.prefs";
-    static constexpr double FLUSH_DELAY_SECONDS = 2.0;
-    static constexpr double MAX_RETRY_DELAY_SECONDS = 60.0;
 
     // Loads the document under `storageKey`. Null reporter: stderr.
     explicit WebPrefStore(PrefErrorReporter reportError = {}, std::string storageKey = STORAGE_KEY);
@@ -46,18 +42,6 @@ class WebPrefStore final : public PrefStore {
     WebPrefStore(const WebPrefStore&) = delete;
     WebPrefStore& operator=(const WebPrefStore&) = delete;
 
-    int GetInt(std::string_view key, int defaultValue = 0) override;
-    float GetFloat(std::string_view key, float defaultValue = 0.0f) override;
-    std::string GetString(std::string_view key, std::string_view defaultValue = "") override;
-    void SetInt(std::string_view key, int value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    bool HasKey(std::string_view key) override;
-    void DeleteKey(std::string_view key) override;
-    bool Save() override;
-    void OnApplicationPause(bool paused) override;
-    void Tick(double nowSeconds) override;
-    std::vector<Entry> List() override;
 
     // Commits pending writes now (page hidden or unloading).
     bool Flush() { return Commit(); }
@@ -65,7 +49,6 @@ class WebPrefStore final : public PrefStore {
     bool IsPersistent() const { return available_; }
     // Where an unreadable document was copied at load (empty when none was).
     const std::string& SetAsideKey() const { return setAsideKey_; }
-    size_t PendingCount() const { return pending_.size(); }
 
     // The document for a set of values, and back (public for the page's test hook and tools).
     static std::string Encode(MemoryPrefStore& values);
@@ -75,19 +58,12 @@ class WebPrefStore final : public PrefStore {
 
   private:
     void Load();
-    bool Commit();
-    void MarkPending(std::string_view key);
-    void Report(std::string_view line) const;
+    bool WritePending(const KeySet& pending) override;
 
     std::string storageKey_;
-    PrefErrorReporter reportError_;
     bool available_ = false;
     std::string unavailableReason_;
-    MemoryPrefStore cache_;
-    std::set<std::string, std::less<>> pending_;
     std::string setAsideKey_;
-    std::optional<double> dirtySince_;
-    double retryDelay_ = FLUSH_DELAY_SECONDS;
 };
 
 }  // namespace vindrel::web
