@@ -24,6 +24,18 @@ file(GLOB vindrel_stage_jsons CONFIGURE_DEPENDS RELATIVE ${VINDREL_ASSETS_SOURCE
 
 set(vindrel_asset_outputs)
 
+# Copies assets/<rel> unchanged into the baked tree.
+macro(vindrel_copy_asset rel)
+  set(out ${VINDREL_ASSETS_OUTPUT_DIR}/${rel})
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VINDREL_ASSETS_SOURCE_DIR}/${rel} ${out}
+    DEPENDS ${VINDREL_ASSETS_SOURCE_DIR}/${rel}
+    COMMENT "Copying ${rel}"
+    VERBATIM)
+  list(APPEND vindrel_asset_outputs ${out})
+endmacro()
+
 foreach(rel IN LISTS vindrel_svg_files)
   string(REGEX REPLACE "\\.svg$" ".png" rel_png ${rel})
   set(out ${VINDREL_ASSETS_OUTPUT_DIR}/${rel_png})
@@ -52,27 +64,12 @@ foreach(rel IN LISTS vindrel_stage_jsons)
   endif()
   string(REGEX REPLACE "^0+([0-9])" "\\1" id ${folder})
   list(APPEND vindrel_stage_ids ${id})
-  set(out ${VINDREL_ASSETS_OUTPUT_DIR}/${rel})
-  add_custom_command(
-    OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VINDREL_ASSETS_SOURCE_DIR}/${rel} ${out}
-    DEPENDS ${VINDREL_ASSETS_SOURCE_DIR}/${rel}
-    COMMENT "Copying ${rel}"
-    VERBATIM)
-  list(APPEND vindrel_asset_outputs ${out})
+  vindrel_copy_asset(${rel})
 endforeach()
 
-# Settings files of the game and of the SDK side, copied as they are.
-foreach(rel settings.json sdk_settings.json)
-  set(out ${VINDREL_ASSETS_OUTPUT_DIR}/${rel})
-  add_custom_command(
-    OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VINDREL_ASSETS_SOURCE_DIR}/${rel} ${out}
-    DEPENDS ${VINDREL_ASSETS_SOURCE_DIR}/${rel}
-    COMMENT "Copying ${rel}"
-    VERBATIM)
-  list(APPEND vindrel_asset_outputs ${out})
-endforeach()
+# Settings files of the game and of the SDK side.
+vindrel_copy_asset(settings.json)
+vindrel_copy_asset(sdk_settings.json)
 
 # The index is written at generate time and only rewritten when the id set changes.
 list(SORT vindrel_stage_ids COMPARE NATURAL)
