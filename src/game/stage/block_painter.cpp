@@ -1,6 +1,7 @@
 #include "game/stage/block_painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vindrel {
 
@@ -45,9 +46,37 @@ void Grow(IntRect& r, int x0, int y0, int x1, int y1) {
     r.height = ry1 - r.y;
 }
 
+// The block-write origins along one axis at one step, o_k = Origin(q, block, k), form one
+// run of consecutive integers (truncation toward zero repeats 0 once, never skips), unless
+// float rounding of a + k crosses an integer. Returns false in that rare case.
+bool OriginRun(float q, int block, int& first, int& last) {
+    const float a = q - float(block) * 0.5f;
+    const float fa = std::floor(a);
+    if (std::fabs(a) + float(block) >= 4096.f) return false;  // an ulp of a + k stays under 1/2048
+    if (a == fa) {  // every a + k is an exact integer
+        first = int(a);
+        last = int(a) + block - 1;
+        return true;
+    }
+    float frac = a - fa;
+    if (frac < 1e-3f || frac > 1 - 1e-3f) return false;
+    auto origin = [&](int k) { return int(fa) + k + (a + float(k) < 0 ? 1 : 0); };
+    first = origin(0);
+    last = origin(block - 1);
+    return true;
+}
+
 // Sorted, merged [begin, end) intervals of the block writes along one axis at one step.
 void AxisSpans(float q, int block, int limit, std::vector<std::pair<int, int>>& out) {
     out.clear();
+    int first, last;
+    if (block > 0 && OriginRun(q, block, first, last)) {
+        // Writes that cover anything start in [1, limit - 1]; their union is one span ending
+        // where the last one ends (o + extent(o) grows with o).
+        int lo = std::max(first, 1), hi = std::min(last, limit - 1);
+        if (lo <= hi) out.emplace_back(lo, hi + Extent(hi, limit, block));
+        return;
+    }
     for (int k = 0; k < block; ++k) {
         int origin = Origin(q, block, k);
         int extent = Extent(origin, limit, block);

@@ -46,6 +46,7 @@ TEST(BlockPainter, MatchesTheReferenceAlongAndAcrossEveryEdge) {
         {{0, 0}, {W, 0}},        {{0, H}, {W, H}},        {{0, 0}, {0, H}},       {{W, 0}, {W, H}},
         {{-20, 45}, {140, 45}},  {{60, -20}, {60, 110}},  {{-5, -5}, {125, 95}},  {{3, 3}, {4.5f, 3}},
         {{W - 1, 2}, {W + 6, 2}}, {{1, H - 1}, {1, H + 9}}, {{0.5f, 0.5f}, {0.5f, 0.5f}}, {{119.9f, 89.9f}, {0, 0}},
+        {{4200.25f, 45.5f}, {-20, 44}},  // far coordinates take the block-by-block path
     };
     for (auto& c : cases)
         for (int b : {1, 2, 10, 13}) {
