@@ -35,6 +35,8 @@ namespace vindrel {
 
 namespace {
 
+constexpr Rgba8 DESK_COLOR{0x5A, 0x3E, 0x2B, 255};
+
 // Headless runs open nothing: the address is logged, for tests and support.
 class LoggingUrlOpener final : public UrlOpener {
 public:
@@ -176,6 +178,7 @@ int RunGame(const Options& o) {
     world.SetWindowSize(drawable.width, drawable.height);
     TextureLibrary textures(world, &window->Device(), assetRoot);
     UiRenderer ui(world, window->Device(), assetRoot + "/fonts/ui_font.json");
+    ui.barColor = DESK_COLOR;  // a wider or taller window shows the desk around the canvas
     EventSystem events(world);
     world.AddSystem(&events);
     struct RemoveOnExit {

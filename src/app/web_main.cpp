@@ -221,6 +221,7 @@ bool WebApp::Init(std::string& error) {
     world_->SetWindowSize(drawable.width, drawable.height);
     textures_ = std::make_unique<TextureLibrary>(*world_, &window_->Device(), root);
     ui_ = std::make_unique<UiRenderer>(*world_, window_->Device(), root + "/fonts/ui_font.json");
+    ui_->barColor = {0x5A, 0x3E, 0x2B, 255};  // the desk around the canvas, as on the page
     events_ = std::make_unique<EventSystem>(*world_);
     world_->AddSystem(events_.get());
     RegisterScenes(*world_);

@@ -74,6 +74,7 @@ void UiRenderer::Render() {
     list_.viewport = {static_cast<int>(vp.x), static_cast<int>(window.y - vp.y - vp.height),
                       static_cast<int>(vp.width), static_cast<int>(vp.height)};
     list_.clearColor = clearColor;
+    list_.barColor = barColor;
     const float s = world_.canvasScaleFactor();
     const Affine2D worldToViewport = Affine2D::Trs({vp.width / 2, vp.height / 2}, 0, {s, s});
     DrawListBuilder builder(list_);

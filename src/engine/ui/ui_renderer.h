@@ -31,6 +31,7 @@ class UiRenderer final : public EngineSystem {
     const RenderStats& lastStats() const { return stats_; }
     const FontAtlas& font() const { return font_; }
     Rgba8 clearColor{0, 0, 0, 255};
+    Rgba8 barColor{0, 0, 0, 255};  // the letter-box bars beside or above the canvas
 
   private:
     void Visit(GameObject& object, UiPainter& painter);
