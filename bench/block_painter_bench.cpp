@@ -38,10 +38,12 @@ void BM_LineToReference(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         auto& s = segments[i++ % segments.size()];
-        benchmark::DoNotOptimize(LineToReference(c, s.first, s.second, 10, 10, {0, 0, 0, 255}));
+        int block = int(state.range(0));
+        benchmark::DoNotOptimize(LineToReference(c, s.first, s.second, block, block, {0, 0, 0, 255}));
     }
 }
-BENCHMARK(BM_LineToReference);
+// 10: the drawer's default block; 56: the eraser-sized block the game scene sets.
+BENCHMARK(BM_LineToReference)->Arg(10)->Arg(56)->Unit(benchmark::kMicrosecond);
 
 void BM_LineToSpans(benchmark::State& state) {
     auto segments = Segments();
@@ -50,10 +52,11 @@ void BM_LineToSpans(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         auto& s = segments[i++ % segments.size()];
-        benchmark::DoNotOptimize(painter.LineTo(c, s.first, s.second, 10, 10, {0, 0, 0, 255}));
+        int block = int(state.range(0));
+        benchmark::DoNotOptimize(painter.LineTo(c, s.first, s.second, block, block, {0, 0, 0, 255}));
     }
 }
-BENCHMARK(BM_LineToSpans);
+BENCHMARK(BM_LineToSpans)->Arg(10)->Arg(56)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vindrel
