@@ -16,24 +16,6 @@ std::string ClassDescriptor(std::string_view name) {
     return "L" + Slashed(name) + ";";
 }
 
-const char* ResultDescriptor(JavaKind kind) {
-    switch (kind) {
-        case JavaKind::Void:
-            return "V";
-        case JavaKind::Boolean:
-            return "Z";
-        case JavaKind::Int:
-            return "I";
-        case JavaKind::String:
-            return "Ljava/lang/String;";
-        case JavaKind::IntArray:
-            return "[I";
-        case JavaKind::Object:
-            return "Ljava/lang/Object;";
-    }
-    return "V";
-}
-
 // Reads one type at `pos`; returns false on anything unsupported.
 bool ParseType(std::string_view text, std::size_t& pos, JavaTypeRef& out, bool allowVoid) {
     if (pos >= text.size()) return false;
@@ -122,7 +104,7 @@ const M& Resolve(const std::vector<M>& methods, std::string_view name, const Jav
     std::vector<const M*> fits;
     for (const M& m : methods)
         if (Fits(m, name, args, result)) fits.push_back(&m);
-    const std::string call = args.Descriptor() + ResultDescriptor(result);
+    const std::string call = args.Descriptor() + KindDescriptor(result);
     if (fits.size() > 1) {
         const std::string params = args.Descriptor();
         std::vector<const M*> exact;

@@ -36,6 +36,10 @@ class JavaException : public std::runtime_error {
 // Java types the bridge knows; Object carries a class or interface name where it matters.
 enum class JavaKind { Void, Boolean, Int, String, IntArray, Object };
 
+// The JNI type descriptor of a kind ("V", "Z", "I", "Ljava/lang/String;", "[I"; any object is
+// "Ljava/lang/Object;").
+const char* KindDescriptor(JavaKind kind);
+
 class JavaValue {
   public:
     JavaValue() = default;  // Java null
