@@ -4,6 +4,7 @@
 #pragma once
 #include <GLES2/gl2.h>
 
+#include <cstdint>
 #include <string>
 
 namespace vindrel::gl {
@@ -17,5 +18,8 @@ struct Framebuffer {
 // Returns false with a reason when the combination is not complete on this driver.
 bool CreateFramebuffer(GLuint texture, int width, int height, Framebuffer& out, std::string& error);
 void DestroyFramebuffer(Framebuffer& fb);
+
+// A clamped RGBA texture of width x height; `rgba` (bottom row first) may be null.
+GLuint MakeTexture(int width, int height, GLint filter, const uint8_t* rgba);
 
 }  // namespace vindrel::gl

@@ -35,14 +35,7 @@ bool HeadlessWindow::MakeScreen(int width, int height, std::string& error) {
     }
     context_->MakeCurrent();
     DestroyScreen();
-    GLuint tex = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLuint tex = gl::MakeTexture(width, height, GL_NEAREST, nullptr);
     screenTexture_ = tex;
     if (!gl::CreateFramebuffer(tex, width, height, screen_, error)) {
         DestroyScreen();
