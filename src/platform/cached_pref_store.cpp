@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace vindrel {
 
@@ -69,6 +70,15 @@ void CachedPrefStore::Tick(double nowSeconds) {
     // Back off so a store that cannot save does not report every two seconds for ever.
     dirtySince_ = nowSeconds;
     retryDelay_ = std::min(retryDelay_ * 2, MAX_RETRY_DELAY_SECONDS);
+}
+
+std::string CachedPrefStore::UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
 }
 
 void CachedPrefStore::Report(std::string_view line) const {

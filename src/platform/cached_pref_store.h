@@ -50,6 +50,8 @@ protected:
     bool Commit();
     // One line to the reporter (stderr without one).
     void Report(std::string_view line) const;
+    // The current UTC time as "YYYYMMDD-HHMMSS", for the names of saved data set aside.
+    static std::string UtcStamp();
 
     MemoryPrefStore cache_;  // the subclass loads its saved values into it
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -35,15 +34,6 @@ bool IsContentError(int rc) {
 bool Exec(sqlite3* db, const char* sql, int* rc) {
     *rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     return *rc == SQLITE_OK;
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-    return text;
 }
 
 bool Exists(const std::string& path) {
