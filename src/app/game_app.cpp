@@ -23,8 +23,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/world.h"
-#include "platform/url_opener.h"
 #include "game/stage/automation.h"
+#include "platform/url_opener.h"
 #include "scenes/scenes.h"
 #ifdef VINDREL_HAS_DESKTOP
 #include "backends/desktop/sdl_window.h"
@@ -39,13 +39,12 @@ constexpr Rgba8 DESK_COLOR{0x5A, 0x3E, 0x2B, 255};
 
 // Headless runs open nothing: the address is logged, for tests and support.
 class LoggingUrlOpener final : public UrlOpener {
-public:
+  public:
     bool Open(std::string_view url) override {
         Log("url opener: " + std::string(url));
         return true;
     }
 };
-
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -53,7 +52,9 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-bool IsDir(const std::string& path) { return std::ifstream(path + "/stages/index.json").good(); }
+bool IsDir(const std::string& path) {
+    return std::ifstream(path + "/stages/index.json").good();
+}
 
 // The baked assets: $VINDREL_ASSETS, else beside the binary's build tree, else ./assets.
 std::string FindAssetRoot() {
@@ -113,7 +114,8 @@ int RunGame(const Options& o) {
     if (!headlessRun && !HasDisplay()) {
         std::fprintf(stderr,
                      "vindrel: no display here (DISPLAY is not set), so there is no window to play in.\n"
-                     "Run it with --headless for an offscreen run (see --help), or with --web to play in a browser.\n");
+                     "Run it with --headless for an offscreen run (see --help), or with --web to play in a "
+                     "browser.\n");
         return 1;
     }
 
@@ -200,8 +202,8 @@ int RunGame(const Options& o) {
     std::string pendingShot;  // taken after the frame, so it shows that frame
     ReplayHost host;
     host.pointer = [&](int type, Vec2 at) {
-        static constexpr PlatformEventType types[] = {PlatformEventType::PointerDown, PlatformEventType::PointerMove,
-                                                      PlatformEventType::PointerUp};
+        static constexpr PlatformEventType types[] = {
+            PlatformEventType::PointerDown, PlatformEventType::PointerMove, PlatformEventType::PointerUp};
         world.PushEvent({types[type], 0, at.x, at.y});
     };
     host.locate = [&](const std::string& target, Vec2& at) {
@@ -224,7 +226,9 @@ int RunGame(const Options& o) {
         }
         return out;
     };
-    host.pause = [&](bool paused) { world.PushEvent({paused ? PlatformEventType::Pause : PlatformEventType::Resume}); };
+    host.pause = [&](bool paused) {
+        world.PushEvent({paused ? PlatformEventType::Pause : PlatformEventType::Resume});
+    };
     host.screenshot = [&](const std::string& file) {
         ui.Invalidate();
         pendingShot = file;

@@ -16,7 +16,8 @@ HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, const
       runner_(1.0f / 60.0f),
       textures_(runner_.world(), device, assetRoot),
       events_(runner_.world()) {
-    if (device) ui_ = std::make_unique<UiRenderer>(runner_.world(), *device, assetRoot + "/fonts/ui_font.json");
+    if (device)
+        ui_ = std::make_unique<UiRenderer>(runner_.world(), *device, assetRoot + "/fonts/ui_font.json");
     services_.prefs = &prefs_;
     services_.settings = &settings_;
     SdkSetupOptions options;
@@ -37,7 +38,9 @@ HeadlessGame::~HeadlessGame() {
     ui_.reset();
 }
 
-StageManager& HeadlessGame::stage() { return *StageManager::Singleton; }
+StageManager& HeadlessGame::stage() {
+    return *StageManager::Singleton;
+}
 
 void HeadlessGame::LoadScene(const std::string& name) {
     world().LoadSceneNow(name);
@@ -63,12 +66,14 @@ Vec2 HeadlessGame::ToWindow(Vec2 p) {
 void HeadlessGame::Stroke(const std::vector<Vec2>& points, double seconds) {
     if (points.empty()) return;
     std::vector<float> lengths{0};
-    for (size_t i = 1; i < points.size(); ++i) lengths.push_back(lengths.back() + Vec2::Distance(points[i - 1], points[i]));
+    for (size_t i = 1; i < points.size(); ++i)
+        lengths.push_back(lengths.back() + Vec2::Distance(points[i - 1], points[i]));
     auto along = [&](float f) {
         float goal = f * lengths.back();
         for (size_t i = 1; i < points.size(); ++i)
             if (goal <= lengths[i] && lengths[i] > lengths[i - 1])
-                return Lerp(points[i - 1], points[i], (goal - lengths[i - 1]) / (lengths[i] - lengths[i - 1]));
+                return Lerp(points[i - 1], points[i],
+                            (goal - lengths[i - 1]) / (lengths[i] - lengths[i - 1]));
         return points.back();
     };
     runner_.PointerDown(ToWindow(points.front()));

@@ -20,7 +20,7 @@ class SdkSetup;
 class StageManager;
 
 class HeadlessGame {
-public:
+  public:
     // `assetRoot`: the baked assets. `ads`: the substitute's mode ("instant" by default).
     // With a render device the scene is also drawn every frame (benchmarks, screenshots).
     HeadlessGame(PrefStore& prefs, const std::string& assetRoot, const std::string& ads = "instant",
@@ -45,7 +45,7 @@ public:
     // Clicks the object at a path of names (down and up at its centre).
     bool Click(const std::string& path);
 
-private:
+  private:
     PrefStore& prefs_;
     Settings settings_;
     Services services_;

@@ -11,7 +11,8 @@
 int main(int argc, char** argv) {
     using namespace vindrel;
     if (argc > 1 && std::string_view(argv[1]) == "prefs") return RunPrefsCommand(argc - 1, argv + 1);
-    if (argc > 1 && std::string_view(argv[1]) == "validate-stages") return RunValidateStages(argc - 1, argv + 1);
+    if (argc > 1 && std::string_view(argv[1]) == "validate-stages")
+        return RunValidateStages(argc - 1, argv + 1);
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {

@@ -7,16 +7,16 @@ namespace vindrel {
 struct Options {
     bool headless = false;
     int width = 540, height = 960;
-    std::string dataDir;     // empty: $XDG_DATA_HOME/vindrel
+    std::string dataDir;  // empty: $XDG_DATA_HOME/vindrel
     std::string logFile;
     std::string replayFile;
     std::string screenshot;  // PNG of the last frame
     std::string dumpState;
     std::string dumpScene;
-    std::string scene;       // empty: the game's first scene
-    int frames = -1;         // -1: until quit (or the replay's end plus 2 s when headless)
+    std::string scene;  // empty: the game's first scene
+    int frames = -1;    // -1: until quit (or the replay's end plus 2 s when headless)
     double fixedDt = 1.0 / 60.0;
-    std::string ads;         // instant|demo|fail:CODE; empty: the target's default
+    std::string ads;  // instant|demo|fail:CODE; empty: the target's default
     bool sdkNone = false;
     bool help = false;
 };

@@ -23,11 +23,16 @@ bool ParseReplay(const std::string& text, std::vector<ReplayEvent>& out, std::st
     std::string raw;
     int lineNo = 0;
     static const std::pair<const char*, ReplayEvent::Type> TYPES[] = {
-        {"down", ReplayEvent::Type::Down},       {"move", ReplayEvent::Type::Move},
-        {"up", ReplayEvent::Type::Up},           {"stroke", ReplayEvent::Type::Stroke},
-        {"click", ReplayEvent::Type::Click},     {"solve", ReplayEvent::Type::Solve},
-        {"pause", ReplayEvent::Type::Pause},     {"resume", ReplayEvent::Type::Resume},
-        {"screenshot", ReplayEvent::Type::Screenshot}, {"dump-state", ReplayEvent::Type::DumpState},
+        {"down", ReplayEvent::Type::Down},
+        {"move", ReplayEvent::Type::Move},
+        {"up", ReplayEvent::Type::Up},
+        {"stroke", ReplayEvent::Type::Stroke},
+        {"click", ReplayEvent::Type::Click},
+        {"solve", ReplayEvent::Type::Solve},
+        {"pause", ReplayEvent::Type::Pause},
+        {"resume", ReplayEvent::Type::Resume},
+        {"screenshot", ReplayEvent::Type::Screenshot},
+        {"dump-state", ReplayEvent::Type::DumpState},
         {"quit", ReplayEvent::Type::Quit},
     };
     while (std::getline(in, raw)) {
@@ -39,7 +44,8 @@ bool ParseReplay(const std::string& text, std::vector<ReplayEvent>& out, std::st
         };
         json j = json::parse(raw, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
-        if (!j.contains("t") || !j["t"].is_number() || !(j["t"].get<double>() >= 0)) return fail("\"t\" must be seconds >= 0");
+        if (!j.contains("t") || !j["t"].is_number() || !(j["t"].get<double>() >= 0))
+            return fail("\"t\" must be seconds >= 0");
         if (!j.contains("type") || !j["type"].is_string()) return fail("\"type\" is missing");
         ReplayEvent e;
         e.t = j["t"].get<double>();
@@ -53,7 +59,8 @@ bool ParseReplay(const std::string& text, std::vector<ReplayEvent>& out, std::st
             case T::Down:
             case T::Move:
             case T::Up:
-                if (!j.value("x", json()).is_number() || !j.value("y", json()).is_number()) return fail("needs x and y");
+                if (!j.value("x", json()).is_number() || !j.value("y", json()).is_number())
+                    return fail("needs x and y");
                 e.position = {j["x"].get<float>(), j["y"].get<float>()};
                 break;
             case T::Stroke:
@@ -68,7 +75,8 @@ bool ParseReplay(const std::string& text, std::vector<ReplayEvent>& out, std::st
                 if (!(e.duration >= 0)) return fail("duration must be >= 0");
                 break;
             case T::Click:
-                if (!j.contains("target") || !j["target"].is_string() || j["target"].get<std::string>().empty())
+                if (!j.contains("target") || !j["target"].is_string() ||
+                    j["target"].get<std::string>().empty())
                     return fail("needs a target");
                 e.target = j["target"].get<std::string>();
                 break;
@@ -83,14 +91,16 @@ bool ParseReplay(const std::string& text, std::vector<ReplayEvent>& out, std::st
         }
         out.push_back(std::move(e));
     }
-    std::stable_sort(out.begin(), out.end(), [](const ReplayEvent& a, const ReplayEvent& b) { return a.t < b.t; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ReplayEvent& a, const ReplayEvent& b) { return a.t < b.t; });
     return true;
 }
 
 double ReplayPlayer::EndTime() const {
     double end = 0;
     for (const ReplayEvent& e : events_) {
-        double d = (e.type == ReplayEvent::Type::Stroke || e.type == ReplayEvent::Type::Solve) ? e.duration : 0;
+        double d =
+            (e.type == ReplayEvent::Type::Stroke || e.type == ReplayEvent::Type::Solve) ? e.duration : 0;
         end = std::max(end, e.t + d);
     }
     return end;
@@ -125,9 +135,15 @@ void ReplayPlayer::Step(double now, const ReplayHost& host) {
         const ReplayEvent& e = events_[next_++];
         using T = ReplayEvent::Type;
         switch (e.type) {
-            case T::Down: host.pointer(0, e.position); break;
-            case T::Move: host.pointer(1, e.position); break;
-            case T::Up: host.pointer(2, e.position); break;
+            case T::Down:
+                host.pointer(0, e.position);
+                break;
+            case T::Move:
+                host.pointer(1, e.position);
+                break;
+            case T::Up:
+                host.pointer(2, e.position);
+                break;
             case T::Stroke:
             case T::Solve: {
                 std::vector<Vec2> points = e.type == T::Stroke ? e.points : host.answerLine();
@@ -144,11 +160,21 @@ void ReplayPlayer::Step(double now, const ReplayHost& host) {
                 }
                 break;
             }
-            case T::Pause: host.pause(true); break;
-            case T::Resume: host.pause(false); break;
-            case T::Screenshot: host.screenshot(e.file); break;
-            case T::DumpState: host.dumpState(e.file); break;
-            case T::Quit: host.quit(); break;
+            case T::Pause:
+                host.pause(true);
+                break;
+            case T::Resume:
+                host.pause(false);
+                break;
+            case T::Screenshot:
+                host.screenshot(e.file);
+                break;
+            case T::DumpState:
+                host.dumpState(e.file);
+                break;
+            case T::Quit:
+                host.quit();
+                break;
         }
     }
 }

@@ -44,7 +44,7 @@ struct ReplayHost {
 };
 
 class ReplayPlayer {
-public:
+  public:
     explicit ReplayPlayer(std::vector<ReplayEvent> events) : events_(std::move(events)) {}
     // Applies everything due at `now` (seconds since the game scene's first frame).
     void Step(double now, const ReplayHost& host);
@@ -52,7 +52,7 @@ public:
     double EndTime() const;
     bool Done() const { return next_ >= events_.size() && !stroke_.active; }
 
-private:
+  private:
     struct Stroke {
         bool active = false;
         std::vector<Vec2> points;

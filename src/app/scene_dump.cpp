@@ -17,7 +17,8 @@ nlohmann::json SceneDumpJson(World& world) {
             for (Vec3 c : corners) {
                 Vec2 s = world.WorldToScreen(c.xy());
                 Vec2 w{s.x + vp.x, vp.y + vp.height - s.y};
-                x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+                x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x),
+                y1 = std::max(y1, w.y);
             }
             nlohmann::json j = {{"path", o.Path()},
                                 {"active", o.activeInHierarchy()},

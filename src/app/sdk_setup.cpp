@@ -18,7 +18,6 @@ namespace vindrel {
 
 namespace {
 
-
 // The demo side's ad card, as the game's card widget reads it.
 class PresentationSource final : public DemoAdSource {
   public:

@@ -115,8 +115,10 @@ int RunValidateStages(int argc, char** argv) {
     auto judge = [&](const std::vector<Vec2>& stroke, bool tap) {
         got = false;
         // A steady hand: the answer line takes half a second, other strokes in proportion.
-        if (tap) game.Tap(stroke.front());
-        else game.Stroke(stroke, std::max(0.1, 0.5 * double(Length(stroke) / answerLength)));
+        if (tap)
+            game.Tap(stroke.front());
+        else
+            game.Stroke(stroke, std::max(0.1, 0.5 * double(Length(stroke) / answerLength)));
         for (int i = 0; i < 3 && !got; ++i) game.Frame();
         return got && stage.IsSuccess(imageSet, last);
     };
@@ -144,14 +146,16 @@ int RunValidateStages(int argc, char** argv) {
             };
             std::vector<Vec2> twice = line;  // there and back: twice the length
             twice.insert(twice.end(), line.rbegin() + 1, line.rend());
-            if (!judge(line, false)) problems.push_back(fmt::format("answer line fails ({})", last.ToString()));
+            if (!judge(line, false))
+                problems.push_back(fmt::format("answer line fails ({})", last.ToString()));
             for (const Wrong& w : {Wrong{"tap", line, true}, Wrong{"shifted", Shifted(line, 200), false},
                                    Wrong{"short", Prefix(line, 0.4f), false}, Wrong{"long", twice, false},
                                    Wrong{"scribble", Scribble(centre), false}})
                 if (judge(w.stroke, w.tap)) problems.push_back(std::string(w.name) + " stroke passes");
         }
         if (problems.empty()) {
-            std::printf("stage %03d ok: answer passes; tap, shifted, short, long and scribble fail\n", model.Id);
+            std::printf("stage %03d ok: answer passes; tap, shifted, short, long and scribble fail\n",
+                        model.Id);
         } else {
             ++failures;
             std::string all;

@@ -10,9 +10,15 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Component::~Component() = default;
 
-RectTransform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
-const Time& Component::time() const { return gameObject_->world().time(); }
+RectTransform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
+const Time& Component::time() const {
+    return gameObject_->world().time();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -25,30 +31,45 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroying_ && gameObject_->activeInHierarchy();
 }
 
-uint64_t Component::OwnerKey() const { return detail::KeyOf(slotId()); }
+uint64_t Component::OwnerKey() const {
+    return detail::KeyOf(slotId());
+}
 
 void Component::ScheduleCall(float seconds, std::function<void()> call) {
     World& w = world();
     w.timers().Schedule(w.time().time, seconds, std::move(call), false, OwnerKey());
 }
 
-void Component::CancelInvoke() { world().timers().CancelOwnedBy(OwnerKey()); }
+void Component::CancelInvoke() {
+    world().timers().CancelOwnedBy(OwnerKey());
+}
 
-bool Component::IsInvoking() const { return world().timers().HasOwnedBy(OwnerKey()); }
+bool Component::IsInvoking() const {
+    return world().timers().HasOwnedBy(OwnerKey());
+}
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!gameObject_->activeInHierarchy()) {
-        LogWarning("StartCoroutine: '" + gameObject_->name() + "' is inactive, so the routine does not start");
+        LogWarning("StartCoroutine: '" + gameObject_->name() +
+                   "' is inactive, so the routine does not start");
         return {};
     }
     return world().routines().Start(OwnerKey(), std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { world().routines().Stop(handle); }
+void Component::StopCoroutine(RoutineHandle handle) {
+    world().routines().Stop(handle);
+}
 
-void Component::StopAllCoroutines() { world().routines().StopAllOwnedBy(OwnerKey()); }
+void Component::StopAllCoroutines() {
+    world().routines().StopAllOwnedBy(OwnerKey());
+}
 
-void Subscription::AddTo(Component& owner) { owner.AddSubscription(std::move(*this)); }
-void Subscription::AddTo(GameObject& owner) { owner.AddSubscription(std::move(*this)); }
+void Subscription::AddTo(Component& owner) {
+    owner.AddSubscription(std::move(*this));
+}
+void Subscription::AddTo(GameObject& owner) {
+    owner.AddSubscription(std::move(*this));
+}
 
 }  // namespace vindrel

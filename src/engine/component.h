@@ -21,7 +21,7 @@ class RectTransform;
 class World;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other);
     ~Component() override;
@@ -53,7 +53,7 @@ public:
     // Keeps a subscription until this component is destroyed.
     void AddSubscription(Subscription subscription) { subscriptions_.push_back(std::move(subscription)); }
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -64,7 +64,7 @@ protected:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     uint64_t OwnerKey() const;

@@ -6,7 +6,8 @@
 
 namespace vindrel {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {
     world.Register(*this);
 }
 
@@ -61,7 +62,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         Walk([s = parent->scene_](GameObject& o) { o.scene_ = s; });
         parent->children_.push_back(std::move(owned));
     } else {
-        world_->AdoptRoot(std::move(owned), scene == World::TEMPLATE_SCENE ? World::TEMPLATE_SCENE : World::ACTIVE_SCENE);
+        world_->AdoptRoot(std::move(owned),
+                          scene == World::TEMPLATE_SCENE ? World::TEMPLATE_SCENE : World::ACTIVE_SCENE);
     }
     if (worldPositionStays) {
         Vec3 parentScale = parent ? parent->transform_.lossyScale() : Vec3::One();

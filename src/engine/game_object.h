@@ -18,7 +18,7 @@
 namespace vindrel {
 
 class GameObject final : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
@@ -38,7 +38,9 @@ public:
 
     GameObject* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }
-    GameObject* GetChild(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    GameObject* GetChild(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -71,7 +73,7 @@ public:
     // Visits this object and its descendants, parents first.
     void Walk(const std::function<void(GameObject&)>& visit);
 
-private:
+  private:
     friend class World;
     friend class RectTransform;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);

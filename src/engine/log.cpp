@@ -11,9 +11,12 @@ namespace vindrel {
 namespace {
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
-        default: return "";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
+        default:
+            return "";
     }
 }
 }  // namespace
@@ -24,9 +27,15 @@ std::string FloatText(float value) {
     return fmt::format("{}", value);
 }
 
-void Log(std::string_view line) { Logger::Get().Write(LogLevel::Info, line); }
-void LogWarning(std::string_view line) { Logger::Get().Write(LogLevel::Warning, line); }
-void LogError(std::string_view line) { Logger::Get().Write(LogLevel::Error, line); }
+void Log(std::string_view line) {
+    Logger::Get().Write(LogLevel::Info, line);
+}
+void LogWarning(std::string_view line) {
+    Logger::Get().Write(LogLevel::Warning, line);
+}
+void LogError(std::string_view line) {
+    Logger::Get().Write(LogLevel::Error, line);
+}
 
 Logger& Logger::Get() {
     static Logger logger;
@@ -92,7 +101,9 @@ std::vector<std::string> LogCapture::Texts() const {
     return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
     std::lock_guard lock(mutex_);

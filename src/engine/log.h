@@ -20,7 +20,7 @@ void LogError(std::string_view line);
 
 // Routes log lines. Stderr is on by default; tests switch it off to keep output quiet.
 class Logger {
-public:
+  public:
     static Logger& Get();
     void Write(LogLevel level, std::string_view line);
     void SetStderr(bool on);
@@ -29,7 +29,7 @@ public:
     void AddSink(LogSink* sink);
     void RemoveSink(LogSink* sink);
 
-private:
+  private:
     Logger() = default;
     std::mutex mutex_;
     bool stderr_ = true;
@@ -39,18 +39,20 @@ private:
 
 // Hands the lines of code that cannot include the engine (backends, the SDK side) to the log.
 class LoggerSink final : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view line) override { Logger::Get().Write(level, line); }
 };
 
 // How log lines write values: a float in shortest round-trip decimal ("0.8", "NaN",
 // "Infinity"), a bool as "True" or "False".
 std::string FloatText(float value);
-inline const char* BoolText(bool value) { return value ? "True" : "False"; }
+inline const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 // Records every line written while it lives; tests assert lines exactly.
 class LogCapture final : public LogSink {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -68,7 +70,7 @@ public:
     int Count(std::string_view text) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Line> lines_;
     bool restoreStderr_;

@@ -39,7 +39,7 @@ namespace detail {
 // Subscriber list with defined behaviour when it changes during a push.
 template <class T>
 class SubscriberList : public std::enable_shared_from_this<SubscriberList<T>> {
-public:
+  public:
     Subscription Add(Observer<T> observer) {
         uint64_t id = next_++;
         entries_.push_back({id, std::make_shared<Observer<T>>(std::move(observer))});
@@ -65,7 +65,7 @@ public:
         return n;
     }
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         std::shared_ptr<Observer<T>> observer;
@@ -91,7 +91,7 @@ private:
 // A cold description of a stream: subscribing to it subscribes to its source.
 template <class T>
 class Observable {
-public:
+  public:
     using SubscribeFn = std::function<Subscription(Observer<T>)>;
     explicit Observable(SubscribeFn subscribe) : subscribe_(std::move(subscribe)) {}
 
@@ -129,8 +129,8 @@ public:
                 std::vector<TimerId> timers;
             };
             auto state = std::make_shared<State>();
-            auto inner = std::make_shared<Subscription>(
-                source([state, seconds, sched, observer](const T& value) {
+            auto inner =
+                std::make_shared<Subscription>(source([state, seconds, sched, observer](const T& value) {
                     if (!state->alive) return;
                     std::weak_ptr<State> weak = state;
                     state->timers.push_back(sched->ScheduleScaled(seconds, [weak, observer, value] {
@@ -198,13 +198,13 @@ public:
         });
     }
 
-private:
+  private:
     SubscribeFn subscribe_;
 };
 
 template <class T>
 class EventStream {
-public:
+  public:
     EventStream() = default;
     EventStream(const EventStream&) {}
     EventStream& operator=(const EventStream&) { return *this; }
@@ -223,16 +223,18 @@ public:
     Observable<T> Delay(double seconds, Scheduler& s) const { return AsObservable().Delay(seconds, s); }
     Observable<std::pair<T, T>> Pairwise() const { return AsObservable().Pairwise(); }
     template <class Target>
-    Observable<T> TakeUntilDestroy(Target& target) const { return AsObservable().TakeUntilDestroy(target); }
+    Observable<T> TakeUntilDestroy(Target& target) const {
+        return AsObservable().TakeUntilDestroy(target);
+    }
     size_t subscriberCount() const { return list_->size(); }
 
-private:
+  private:
     std::shared_ptr<detail::SubscriberList<T>> list_ = std::make_shared<detail::SubscriberList<T>>();
 };
 
 template <class T>
 class ReactiveValue {
-public:
+  public:
     ReactiveValue() = default;
     explicit ReactiveValue(T initial) : value_(std::move(initial)) {}
     ReactiveValue(const ReactiveValue& other) : value_(other.value_) {}
@@ -264,10 +266,12 @@ public:
     Observable<T> First() const { return AsObservable().First(); }
     Observable<std::pair<T, T>> Pairwise() const { return AsObservable().Pairwise(); }
     template <class Target>
-    Observable<T> TakeUntilDestroy(Target& target) const { return AsObservable().TakeUntilDestroy(target); }
+    Observable<T> TakeUntilDestroy(Target& target) const {
+        return AsObservable().TakeUntilDestroy(target);
+    }
     size_t subscriberCount() const { return list_->size(); }
 
-private:
+  private:
     T value_{};
     std::shared_ptr<detail::SubscriberList<T>> list_ = std::make_shared<detail::SubscriberList<T>>();
 };

@@ -5,17 +5,46 @@
 
 namespace vindrel {
 
-void RectTransform::Changed() { owner_->world().MarkChanged(); }
+void RectTransform::Changed() {
+    owner_->world().MarkChanged();
+}
 
-void RectTransform::SetAnchorMin(Vec2 v) { anchorMin_ = v; Changed(); }
-void RectTransform::SetAnchorMax(Vec2 v) { anchorMax_ = v; Changed(); }
-void RectTransform::SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; Changed(); }
-void RectTransform::SetPivot(Vec2 v) { pivot_ = v; Changed(); }
-void RectTransform::SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; Changed(); }
-void RectTransform::SetSizeDelta(Vec2 v) { sizeDelta_ = v; Changed(); }
-void RectTransform::SetLocalRotation(float degrees) { localRotation_ = degrees; Changed(); }
-void RectTransform::SetLocalScale(Vec3 s) { localScale_ = s; Changed(); }
-void RectTransform::SetSize(Vec2 size) { SetSizeDelta(size - ParentRect().size() * (anchorMax_ - anchorMin_)); }
+void RectTransform::SetAnchorMin(Vec2 v) {
+    anchorMin_ = v;
+    Changed();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    anchorMax_ = v;
+    Changed();
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Changed();
+}
+void RectTransform::SetPivot(Vec2 v) {
+    pivot_ = v;
+    Changed();
+}
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    anchoredPosition_ = v;
+    Changed();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+    sizeDelta_ = v;
+    Changed();
+}
+void RectTransform::SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    Changed();
+}
+void RectTransform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Changed();
+}
+void RectTransform::SetSize(Vec2 size) {
+    SetSizeDelta(size - ParentRect().size() * (anchorMax_ - anchorMin_));
+}
 
 void RectTransform::StretchToParent() {
     anchorMin_ = {0, 0};

@@ -15,7 +15,7 @@ namespace vindrel {
 class GameObject;
 
 class RectTransform {
-public:
+  public:
     explicit RectTransform(GameObject& owner) : owner_(&owner) {}
 
     Vec2 anchorMin() const { return anchorMin_; }
@@ -64,7 +64,7 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     Vec2 AnchorReference() const;

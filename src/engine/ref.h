@@ -27,7 +27,7 @@ struct Slot {
 };
 
 class SlotTable {
-public:
+  public:
     // Reserves a slot; its object may be set later (clones reserve before they exist).
     uint32_t Allocate(Object* object);
     void Release(uint32_t index);
@@ -35,7 +35,7 @@ public:
     void ReleaseAll();
     Slot& operator[](uint32_t index) { return slots_[index]; }
 
-private:
+  private:
     std::vector<Slot> slots_{Slot{}};  // slot 0 is never used: index 0 means "no object"
     std::vector<uint32_t> free_;
 };
@@ -58,7 +58,7 @@ CloneMap*& ActiveCloneMap();
 
 // Base of everything a Ref can point to: GameObject and Component.
 class Object {
-public:
+  public:
     Object() = default;
     // A copy is a new, unregistered object; the World gives it its own slot.
     Object(const Object&) {}
@@ -67,7 +67,7 @@ public:
 
     detail::SlotId slotId() const { return {index_, generation_}; }
 
-private:
+  private:
     friend class World;
     template <class T>
     friend class Ref;
@@ -77,7 +77,7 @@ private:
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // A handle to a live, registered object (or empty for null).
@@ -111,7 +111,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     void Reset() { *this = Ref(); }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     static detail::SlotId Remapped(detail::SlotId id) {
@@ -135,5 +135,7 @@ Ref<T> RefCast(const Ref<U>& ref) {
 
 namespace vindrel::detail {
 // A number naming one object for the engine's bookkeeping (timers, routines, tweens it owns).
-inline uint64_t KeyOf(SlotId id) { return uint64_t(id.index) | uint64_t(id.generation) << 32; }
+inline uint64_t KeyOf(SlotId id) {
+    return uint64_t(id.index) | uint64_t(id.generation) << 32;
+}
 }  // namespace vindrel::detail

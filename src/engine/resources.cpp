@@ -9,7 +9,9 @@ void Resources::Register(const std::string& path, Builder builder) {
     loaded_.erase(path);
 }
 
-bool Resources::Has(std::string_view path) const { return builders_.find(path) != builders_.end(); }
+bool Resources::Has(std::string_view path) const {
+    return builders_.find(path) != builders_.end();
+}
 
 GameObject* Resources::Load(std::string_view path) {
     if (auto it = loaded_.find(path); it != loaded_.end() && it->second) return it->second.get();

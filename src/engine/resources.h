@@ -16,7 +16,7 @@ class GameObject;
 class World;
 
 class Resources {
-public:
+  public:
     using Builder = std::function<void(GameObject& root)>;
     explicit Resources(World& world) : world_(world) {}
 
@@ -25,7 +25,7 @@ public:
     // The template at `path`, built on first use; null when nothing is registered there.
     GameObject* Load(std::string_view path);
 
-private:
+  private:
     World& world_;
     std::map<std::string, Builder, std::less<>> builders_;
     std::map<std::string, Ref<GameObject>, std::less<>> loaded_;

@@ -67,8 +67,9 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(uint64_t ownerKey, Routine routine) {
     if (!routine.handle_) return {};
     uint64_t id = next_++;
-    auto task = std::make_unique<detail::RoutineTask>(detail::RoutineTask{
-        id, this, ownerKey, std::move(routine), nullptr, detail::RoutineTask::Wait::None, 0, 0, false, false});
+    auto task = std::make_unique<detail::RoutineTask>(
+        detail::RoutineTask{id, this, ownerKey, std::move(routine), nullptr, detail::RoutineTask::Wait::None,
+                            0, 0, false, false});
     task->root.handle_.promise().task = task.get();
     task->resumePoint = task->root.handle_;
     tasks_.emplace(id, std::move(task));
@@ -128,7 +129,9 @@ void RoutineScheduler::ResumeWaiting(detail::RoutineTask::Wait wait) {
     }
 }
 
-void RoutineScheduler::ResumeNextFrameWaits() { ResumeWaiting(detail::RoutineTask::Wait::NextFrame); }
+void RoutineScheduler::ResumeNextFrameWaits() {
+    ResumeWaiting(detail::RoutineTask::Wait::NextFrame);
+}
 
 void RoutineScheduler::ResumeEndOfFrameWaits() {
     inEndOfFrame_ = true;

@@ -30,7 +30,7 @@ struct RoutineTask;
 }
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type;
     using Handle = co::coroutine_handle<promise_type>;
 
@@ -69,7 +69,7 @@ public:
     ChildAwaiter operator co_await() & { return {handle_}; }
     ChildAwaiter operator co_await() && { return {handle_}; }
 
-private:
+  private:
     friend class RoutineScheduler;
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
@@ -118,7 +118,7 @@ struct RoutineTask {
 
 // Runs the routines of one World. The World drives it at the frame's timer and end steps.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler(const Time& time, TimerQueue& timers) : time_(time), timers_(timers) {}
     ~RoutineScheduler();
 
@@ -131,7 +131,7 @@ public:
     void ResumeNextFrameWaits();   // timer step of the frame
     void ResumeEndOfFrameWaits();  // after rendering
 
-private:
+  private:
     friend struct NextFrame;
     friend struct EndOfFrame;
     friend struct Seconds;

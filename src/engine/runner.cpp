@@ -34,8 +34,14 @@ void HeadlessRunner::PointerDown(Vec2 w, int id) {
 void HeadlessRunner::PointerMove(Vec2 w, int id) {
     world_.PushEvent({PlatformEventType::PointerMove, id, w.x, w.y});
 }
-void HeadlessRunner::PointerUp(Vec2 w, int id) { world_.PushEvent({PlatformEventType::PointerUp, id, w.x, w.y}); }
-void HeadlessRunner::Pause() { world_.PushEvent({PlatformEventType::Pause}); }
-void HeadlessRunner::Resume() { world_.PushEvent({PlatformEventType::Resume}); }
+void HeadlessRunner::PointerUp(Vec2 w, int id) {
+    world_.PushEvent({PlatformEventType::PointerUp, id, w.x, w.y});
+}
+void HeadlessRunner::Pause() {
+    world_.PushEvent({PlatformEventType::Pause});
+}
+void HeadlessRunner::Resume() {
+    world_.PushEvent({PlatformEventType::Resume});
+}
 
 }  // namespace vindrel

@@ -13,7 +13,7 @@
 namespace vindrel {
 
 class HeadlessRunner {
-public:
+  public:
     explicit HeadlessRunner(float frameTime = 1.0f / 60.0f, bool quietLog = true);
 
     World& world() { return world_; }
@@ -35,7 +35,7 @@ public:
     void Pause();
     void Resume();
 
-private:
+  private:
     ManualClock clock_;
     LogCapture log_;
     World world_;

@@ -37,13 +37,13 @@ const Settings& CurrentSettings();
 
 // Installs a set of services for its lifetime and restores the previous set after.
 class ScopedServices {
-public:
+  public:
     explicit ScopedServices(const Services& services);
     ~ScopedServices();
     ScopedServices(const ScopedServices&) = delete;
     ScopedServices& operator=(const ScopedServices&) = delete;
 
-private:
+  private:
     Services previous_;
 };
 

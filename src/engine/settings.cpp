@@ -32,7 +32,9 @@ const nlohmann::json* Settings::Find(std::string_view key) const {
     return it == values_.end() ? nullptr : &*it;
 }
 
-bool Settings::Has(std::string_view key) const { return Find(key) != nullptr; }
+bool Settings::Has(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 std::string Settings::GetString(std::string_view key, std::string_view defaultValue) const {
     const nlohmann::json* v = Find(key);

@@ -10,7 +10,7 @@
 namespace vindrel {
 
 class Settings {
-public:
+  public:
     Settings() = default;
     explicit Settings(nlohmann::json values);
     // Loads `path`; logs and keeps no values when it cannot be read or parsed.
@@ -23,7 +23,7 @@ public:
     bool Has(std::string_view key) const;
     const nlohmann::json& values() const { return values_; }
 
-private:
+  private:
     const nlohmann::json* Find(std::string_view key) const;
     nlohmann::json values_ = nlohmann::json::object();
 };

@@ -10,7 +10,7 @@ class Component;
 class GameObject;
 
 class [[nodiscard]] Subscription {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> dispose) : dispose_(std::move(dispose)) {}
     Subscription(Subscription&& other) noexcept : dispose_(std::exchange(other.dispose_, nullptr)) {}
@@ -35,18 +35,18 @@ public:
     void AddTo(Component& owner);
     void AddTo(GameObject& owner);
 
-private:
+  private:
     std::function<void()> dispose_;
 };
 
 // A bag of subscriptions that ends them all together.
 class CompositeSubscription {
-public:
+  public:
     void Add(Subscription s) { items_.push_back(std::move(s)); }
     void Clear() { items_.clear(); }
     size_t size() const { return items_.size(); }
 
-private:
+  private:
     std::vector<Subscription> items_;
 };
 

@@ -13,7 +13,7 @@ struct Time {
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;  // longer frames (a stall, a breakpoint) count as this
-    int64_t frameCount = 0;       // frames begun so far; the first frame is 1
+    int64_t frameCount = 0;                // frames begun so far; the first frame is 1
 };
 
 }  // namespace vindrel

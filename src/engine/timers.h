@@ -15,7 +15,7 @@ namespace vindrel {
 using TimerId = uint64_t;
 
 class TimerQueue {
-public:
+  public:
     using Callback = std::function<void()>;
 
     // `now` is the current value of the chosen clock.
@@ -29,7 +29,7 @@ public:
     void RunDue(double scaledNow, double unscaledNow);
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         Callback callback;
         uint64_t ownerKey;
@@ -47,7 +47,7 @@ namespace vindrel {
 
 // What a timed operator needs of the main thread: schedule on scaled time, cancel.
 class Scheduler {
-public:
+  public:
     virtual ~Scheduler() = default;
     virtual TimerId ScheduleScaled(double delaySeconds, TimerQueue::Callback callback) = 0;
     virtual void CancelTimer(TimerId id) = 0;

@@ -13,20 +13,34 @@ float Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
     constexpr float BACK = 1.70158f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * PI / 2);
-        case Ease::OutSine: return std::sin(t * PI / 2);
-        case Ease::InOutSine: return -(std::cos(PI * t) - 1) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: return 1 - std::pow(1 - t, 4.f);
-        case Ease::InBack: return (BACK + 1) * t * t * t - BACK * t * t;
-        case Ease::OutBack: return 1 + (BACK + 1) * std::pow(t - 1, 3.f) + BACK * std::pow(t - 1, 2.f);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * PI / 2);
+        case Ease::OutSine:
+            return std::sin(t * PI / 2);
+        case Ease::InOutSine:
+            return -(std::cos(PI * t) - 1) / 2;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart:
+            return 1 - std::pow(1 - t, 4.f);
+        case Ease::InBack:
+            return (BACK + 1) * t * t * t - BACK * t * t;
+        case Ease::OutBack:
+            return 1 + (BACK + 1) * std::pow(t - 1, 3.f) + BACK * std::pow(t - 1, 2.f);
         case Ease::InOutBack: {
             constexpr float C = BACK * 1.525f;
             return t < 0.5f ? (std::pow(2 * t, 2.f) * ((C + 1) * 2 * t - C)) / 2
@@ -203,7 +217,9 @@ void Tween::Kill() {
     if (node_->manager) node_->manager->Remove(node_.get());
 }
 
-bool Tween::IsActive() const { return node_ && !node_->killed && !node_->completed; }
+bool Tween::IsActive() const {
+    return node_ && !node_->killed && !node_->completed;
+}
 
 float Tween::Duration(bool includeLoops) const {
     if (!node_) return 0;
@@ -221,15 +237,13 @@ Sequence& Sequence::Append(Tween tween) {
 
 Sequence& Sequence::Join(Tween tween) {
     auto* seq = static_cast<detail::SequenceNode*>(node_.get());
-    if (seq && tween.node())
-        seq->Add(seq->lastStart, tween.shared());
+    if (seq && tween.node()) seq->Add(seq->lastStart, tween.shared());
     return *this;
 }
 
 Sequence& Sequence::Insert(float atSeconds, Tween tween) {
     auto* seq = static_cast<detail::SequenceNode*>(node_.get());
-    if (seq && tween.node())
-        seq->Add(atSeconds, tween.shared());
+    if (seq && tween.node()) seq->Add(atSeconds, tween.shared());
     return *this;
 }
 
@@ -309,7 +323,9 @@ void TweenManager::KillAll() {
 
 // ---------------------------------------------------------------- makers
 
-uint64_t TweenOwner(const Object& owner) { return detail::KeyOf(owner.slotId()); }
+uint64_t TweenOwner(const Object& owner) {
+    return detail::KeyOf(owner.slotId());
+}
 
 namespace {
 template <class V>
@@ -340,8 +356,8 @@ Tween TransformTween(RectTransform& target, V end, float duration, V (*get)(Rect
 }
 }  // namespace
 
-Tween To(World& world, uint64_t ownerKey, std::function<float()> get, std::function<void(float)> set, float end,
-         float duration) {
+Tween To(World& world, uint64_t ownerKey, std::function<float()> get, std::function<void(float)> set,
+         float end, float duration) {
     return MakeTween<float>(world, ownerKey, std::move(get), std::move(set), end, duration);
 }
 Tween To(World& world, uint64_t ownerKey, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
@@ -384,7 +400,9 @@ Tween DORotate(RectTransform& target, float endDegrees, float duration) {
 Tween DOAnchorPosX(RectTransform& target, float endX, float duration) {
     return TransformTween<float>(
         target, endX, duration, [](RectTransform& t) { return t.anchoredPosition().x; },
-        [](RectTransform& t, float v) { t.SetAnchoredPosition({v, t.anchoredPosition().y}); });
+        [](RectTransform& t, float v) {
+            t.SetAnchoredPosition({v, t.anchoredPosition().y});
+        });
 }
 
 Tween DOAnchorPos(RectTransform& target, Vec2 end, float duration) {

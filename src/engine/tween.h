@@ -24,8 +24,21 @@ class RectTransform;
 class World;
 
 enum class Ease {
-    Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic, InQuart, OutQuart, InBack, OutBack, InOutBack,
+    Linear,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InBack,
+    OutBack,
+    InOutBack,
 };
 constexpr Ease DEFAULT_EASE = Ease::OutQuad;
 // Eased progress for t in [0, 1].
@@ -39,7 +52,7 @@ struct TweenNode;
 
 // A handle to a tween or sequence; copies refer to the same tween.
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::shared_ptr<detail::TweenNode> node) : node_(std::move(node)) {}
 
@@ -58,12 +71,12 @@ public:
     detail::TweenNode* node() const { return node_.get(); }
     const std::shared_ptr<detail::TweenNode>& shared() const { return node_; }
 
-protected:
+  protected:
     std::shared_ptr<detail::TweenNode> node_;
 };
 
 class Sequence : public Tween {
-public:
+  public:
     using Tween::Tween;
     Sequence& Append(Tween tween);
     Sequence& Join(Tween tween);  // starts with the last appended or joined tween
@@ -75,7 +88,7 @@ public:
 
 // Drives the tweens of one World.
 class TweenManager {
-public:
+  public:
     TweenManager();
     ~TweenManager();
     // Advances every playing tween. Returns true when any tween played.
@@ -86,7 +99,7 @@ public:
     void KillAll();
     size_t count() const { return playing_.size(); }
 
-private:
+  private:
     std::vector<std::shared_ptr<detail::TweenNode>> playing_;
     bool updating_ = false;
 };

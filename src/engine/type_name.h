@@ -11,8 +11,12 @@ std::string FullTypeName(const std::type_info& type);
 std::string ShortTypeName(const std::type_info& type);
 
 template <class T>
-std::string FullTypeName() { return FullTypeName(typeid(T)); }
+std::string FullTypeName() {
+    return FullTypeName(typeid(T));
+}
 template <class T>
-std::string ShortTypeName() { return ShortTypeName(typeid(T)); }
+std::string ShortTypeName() {
+    return ShortTypeName(typeid(T));
+}
 
 }  // namespace vindrel

@@ -144,7 +144,9 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
     return clone;
 }
 
-void World::Destroy(GameObject& object) { pendingDestroys_.push_back(Ref<GameObject>(&object)); }
+void World::Destroy(GameObject& object) {
+    pendingDestroys_.push_back(Ref<GameObject>(&object));
+}
 
 void World::Destroy(Component& component) {
     pendingComponentDestroys_.push_back(Ref<Component>(&component));
@@ -181,7 +183,9 @@ std::vector<GameObject*> World::Roots() const {
     return out;
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& world) : world_(world) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ > 0) return;
@@ -338,7 +342,9 @@ std::string World::LayerToName(int layer) const {
     return it == layers_.end() ? std::string() : it->second;
 }
 
-void World::DefineLayer(int layer, std::string name) { layers_[layer] = std::move(name); }
+void World::DefineLayer(int layer, std::string name) {
+    layers_[layer] = std::move(name);
+}
 
 // ---------------------------------------------------------------- time
 
@@ -352,8 +358,10 @@ void World::SetWindowSize(int width, int height) {
     windowSize_ = {float(std::max(width, 1)), float(std::max(height, 1))};
     float aspect = REFERENCE_WIDTH / REFERENCE_HEIGHT;
     float w = windowSize_.x, h = windowSize_.y;
-    if (w / h > aspect) w = h * aspect;  // too wide: bars left and right
-    else h = w / aspect;                 // too tall: bars top and bottom
+    if (w / h > aspect)
+        w = h * aspect;  // too wide: bars left and right
+    else
+        h = w / aspect;  // too tall: bars top and bottom
     viewport_ = {std::round((windowSize_.x - w) / 2), std::round((windowSize_.y - h) / 2), w, h};
     MarkChanged();
 }
@@ -374,7 +382,9 @@ Vec2 World::WorldToScreen(Vec2 world) const {
 
 // ---------------------------------------------------------------- frame
 
-void World::PushEvent(const PlatformEvent& event) { platformQueue_.push_back(event); }
+void World::PushEvent(const PlatformEvent& event) {
+    platformQueue_.push_back(event);
+}
 
 void World::HandleEvent(const PlatformEvent& event) {
     using T = PlatformEventType;
@@ -383,8 +393,9 @@ void World::HandleEvent(const PlatformEvent& event) {
         case T::PointerMove:
         case T::PointerUp:
         case T::PointerCancel: {
-            static constexpr PointerInput::Phase phases[] = {PointerInput::Phase::Down, PointerInput::Phase::Move,
-                                                             PointerInput::Phase::Up, PointerInput::Phase::Cancel};
+            static constexpr PointerInput::Phase phases[] = {
+                PointerInput::Phase::Down, PointerInput::Phase::Move, PointerInput::Phase::Up,
+                PointerInput::Phase::Cancel};
             Vec2 screen = WindowToScreen({event.x, event.y});
             pointerQueue_.push_back({phases[int(event.type) - int(T::PointerDown)], event.pointerId, screen});
             if (event.pointerId <= 0) {
@@ -435,7 +446,9 @@ void World::ForEachLiveComponent(const std::function<void(Component&)>& visit) {
         if (Component* c = ref.get(); c && c->isActiveAndEnabled()) visit(*c);
 }
 
-void World::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+void World::AddSystem(EngineSystem* system) {
+    systems_.push_back(system);
+}
 
 void World::RemoveSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());

@@ -52,14 +52,14 @@ struct PointerInput {
 
 // An engine module that joins the frame: the UI event system, the renderer.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void DispatchPointers(const std::vector<PointerInput>& /*events*/) {}
     virtual void Render() {}
 };
 
 class World final : public Scheduler {
-public:
+  public:
     explicit World(const Clock& clock);
     ~World() override;
     World(const World&) = delete;
@@ -89,13 +89,13 @@ public:
 
     // Defers Awake/OnEnable of objects made while it lives until it ends.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(World& world);
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         World& world_;
     };
 
@@ -162,7 +162,7 @@ public:
     // Calls `visit` for every live component, in hierarchy order (snapshot).
     void ForEachLiveComponent(const std::function<void(Component&)>& visit);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Resources;

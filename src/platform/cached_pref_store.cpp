@@ -6,7 +6,9 @@
 
 namespace vindrel {
 
-int CachedPrefStore::GetInt(std::string_view key, int defaultValue) { return cache_.GetInt(key, defaultValue); }
+int CachedPrefStore::GetInt(std::string_view key, int defaultValue) {
+    return cache_.GetInt(key, defaultValue);
+}
 
 float CachedPrefStore::GetFloat(std::string_view key, float defaultValue) {
     return cache_.GetFloat(key, defaultValue);
@@ -16,7 +18,9 @@ std::string CachedPrefStore::GetString(std::string_view key, std::string_view de
     return cache_.GetString(key, defaultValue);
 }
 
-bool CachedPrefStore::HasKey(std::string_view key) { return cache_.HasKey(key); }
+bool CachedPrefStore::HasKey(std::string_view key) {
+    return cache_.HasKey(key);
+}
 
 void CachedPrefStore::SetInt(std::string_view key, int value) {
     cache_.SetInt(key, value);

@@ -20,7 +20,7 @@ namespace vindrel {
 using PrefErrorReporter = std::function<void(std::string_view)>;
 
 class CachedPrefStore : public PrefStore {
-public:
+  public:
     static constexpr double FLUSH_DELAY_SECONDS = 2.0;
     // Longest wait between retries of a failing periodic commit.
     static constexpr double MAX_RETRY_DELAY_SECONDS = 60.0;
@@ -41,7 +41,7 @@ public:
 
     size_t PendingCount() const { return pending_.size(); }
 
-protected:
+  protected:
     explicit CachedPrefStore(PrefErrorReporter reportError) : reportError_(std::move(reportError)) {}
     // Makes the pending keys durable (a key absent from cache_ was deleted); true when all
     // are. On false the subclass has reported why.
@@ -55,7 +55,7 @@ protected:
 
     MemoryPrefStore cache_;  // the subclass loads its saved values into it
 
-private:
+  private:
     void MarkPending(std::string_view key);
 
     PrefErrorReporter reportError_;

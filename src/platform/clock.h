@@ -5,18 +5,18 @@
 namespace vindrel {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since an arbitrary origin; never decreases.
     virtual double Now() const = 0;
 };
 
 class ManualClock final : public Clock {
-public:
+  public:
     double Now() const override { return now_; }
     void Advance(double seconds) { now_ += seconds; }
 
-private:
+  private:
     double now_ = 0.0;
 };
 
@@ -28,12 +28,12 @@ namespace vindrel {
 
 // The real monotonic clock, for the desktop and web games.
 class SteadyClock final : public Clock {
-public:
+  public:
     double Now() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

@@ -4,7 +4,7 @@
 namespace vindrel {
 
 class Haptics {
-public:
+  public:
     virtual ~Haptics() = default;
     // One light impact; a platform without haptics does nothing.
     virtual void LightImpact() = 0;

@@ -67,21 +67,30 @@ JavaKind JavaValue::Kind() const {
 
 const char* KindDescriptor(JavaKind kind) {
     switch (kind) {
-        case JavaKind::Void: return "V";
-        case JavaKind::Boolean: return "Z";
-        case JavaKind::Int: return "I";
-        case JavaKind::String: return "Ljava/lang/String;";
-        case JavaKind::IntArray: return "[I";
-        case JavaKind::Object: return "Ljava/lang/Object;";
+        case JavaKind::Void:
+            return "V";
+        case JavaKind::Boolean:
+            return "Z";
+        case JavaKind::Int:
+            return "I";
+        case JavaKind::String:
+            return "Ljava/lang/String;";
+        case JavaKind::IntArray:
+            return "[I";
+        case JavaKind::Object:
+            return "Ljava/lang/Object;";
     }
     return "V";
 }
 
 std::string JavaValue::Descriptor() const {
     switch (Kind()) {
-        case JavaKind::Object: return "L" + Slashed(std::get<5>(value_)->Type().name) + ";";
-        case JavaKind::Void: return KindDescriptor(JavaKind::Object);  // null passes as an object
-        default: return KindDescriptor(Kind());
+        case JavaKind::Object:
+            return "L" + Slashed(std::get<5>(value_)->Type().name) + ";";
+        case JavaKind::Void:
+            return KindDescriptor(JavaKind::Object);  // null passes as an object
+        default:
+            return KindDescriptor(Kind());
     }
 }
 

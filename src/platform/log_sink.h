@@ -7,7 +7,7 @@ namespace vindrel {
 enum class LogLevel { Info, Warning, Error };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     // Called with one complete line (no trailing newline), possibly from any thread.
     virtual void Write(LogLevel level, std::string_view line) = 0;

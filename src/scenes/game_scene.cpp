@@ -8,11 +8,10 @@
 #include "engine/log.h"
 #include "engine/render/texture_library.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/outline.h"
-#include "engine/services.h"
 #include "engine/world.h"
-#include "platform/url_opener.h"
 #include "game/ads/interface_adapter.h"
 #include "game/ads/max_manager.h"
 #include "game/ads/reward_integrator.h"
@@ -35,6 +34,7 @@
 #include "game/stage/time_scaler.h"
 #include "game/ui/rating_panel.h"
 #include "game/ui/taptic_active_manager.h"
+#include "platform/url_opener.h"
 #include "scenes/scene_kit.h"
 
 namespace vindrel {
@@ -145,8 +145,9 @@ ParticleSystem& MakeCracker(SceneKit& kit, GameObject* parent, const std::string
     p.main.startRotation = {0, 360};
     p.main.gravity = {0, -1400};
     p.main.drag = 0.8f;
-    p.main.startColorChoices = {Color::FromRgba(0xFF6B6BFF), Color::FromRgba(0xFFD45CFF), Color::FromRgba(0x6BCB77FF),
-                                Color::FromRgba(0x4D96FFFF), Color::FromRgba(0xC77DFFFF)};
+    p.main.startColorChoices = {Color::FromRgba(0xFF6B6BFF), Color::FromRgba(0xFFD45CFF),
+                                Color::FromRgba(0x6BCB77FF), Color::FromRgba(0x4D96FFFF),
+                                Color::FromRgba(0xC77DFFFF)};
     p.main.randomSeed = aim > 0 ? 7 : 11;
     p.emission.rateOverTime = 0;
     p.emission.bursts = {{0, 70}};
@@ -170,19 +171,23 @@ void AddShakeStates(Animator& animator) {
     AnimationClip shake;
     shake.name = HintBtn::SHAKE;
     shake.length = 1.2f;
-    shake.Add("", AnimatedProperty::LocalRotation,
-              AnimationCurve::Make({{0, 0}, {0.08f, 14}, {0.16f, -14}, {0.24f, 12}, {0.32f, -12}, {0.40f, 6},
-                                    {0.48f, 0}, {1.2f, 0}},
-                                   Interpolation::Smooth));
-    shake.Add("", AnimatedProperty::LocalScaleX, AnimationCurve::Make({{0, 1}, {0.2f, 1.12f}, {0.48f, 1}, {1.2f, 1}}));
-    shake.Add("", AnimatedProperty::LocalScaleY, AnimationCurve::Make({{0, 1}, {0.2f, 1.12f}, {0.48f, 1}, {1.2f, 1}}));
+    shake.Add(
+        "", AnimatedProperty::LocalRotation,
+        AnimationCurve::Make(
+            {{0, 0}, {0.08f, 14}, {0.16f, -14}, {0.24f, 12}, {0.32f, -12}, {0.40f, 6}, {0.48f, 0}, {1.2f, 0}},
+            Interpolation::Smooth));
+    shake.Add("", AnimatedProperty::LocalScaleX,
+              AnimationCurve::Make({{0, 1}, {0.2f, 1.12f}, {0.48f, 1}, {1.2f, 1}}));
+    shake.Add("", AnimatedProperty::LocalScaleY,
+              AnimationCurve::Make({{0, 1}, {0.2f, 1.12f}, {0.48f, 1}, {1.2f, 1}}));
     animator.AddState(HintBtn::NORMAL, normal);
     animator.AddState(HintBtn::SHAKE, shake);
 }
 
 // The services every scene of the game relies on, kept across scene loads.
 void EnsureKeptManagers(World& world) {
-    if (!TotalCoinObserver::Singleton) world.CreateObject("TotalCoinObserver").AddComponent<TotalCoinObserver>();
+    if (!TotalCoinObserver::Singleton)
+        world.CreateObject("TotalCoinObserver").AddComponent<TotalCoinObserver>();
     if (!world.FindObjectOfType<RemoteConfigDataStore>())
         world.CreateObject("RemoteConfigDataStore").AddComponent<RemoteConfigDataStore>();
 }
@@ -231,7 +236,8 @@ void BuildGameScene(World& world) {
 
     // Top bar: the day and the coins.
     Image& dayPlate = kit.Picture("DayPlate", root, "ui/day_plate.png", {0, 835}, {400, 130});
-    Text& dayText = kit.Label("DayText", &dayPlate.gameObject(), "第1天", 66, {0, 6}, {380, 110}, palette::WHITE);
+    Text& dayText =
+        kit.Label("DayText", &dayPlate.gameObject(), "第1天", 66, {0, 6}, {380, 110}, palette::WHITE);
     dayText.gameObject().AddComponent<Outline>().SetEffectColor(palette::INK);
     Image& coinPlate = kit.Picture("CoinPlate", root, "ui/coin_plate.png", {350, 835}, {300, 96});
     Image& coinIcon = kit.Picture("CoinIcon", root, "ui/coin.png", {218, 835}, {110, 110});
@@ -277,15 +283,18 @@ void BuildGameScene(World& world) {
     GameObject& progressObject = kit.Node("Progress", root, {0, -470}, {700, 90});
     PresentProgress& progress = progressObject.AddComponent<PresentProgress>();
     for (int i = 0; i < 5; ++i) {
-        Image& part = kit.Picture(fmt::format("Part{}", i), &progressObject, i == 4 ? "ui/sparkle.png" : "ui/coin.png",
-                                  {-280.f + 140.f * float(i), 0}, {80, 80});
+        Image& part =
+            kit.Picture(fmt::format("Part{}", i), &progressObject, i == 4 ? "ui/sparkle.png" : "ui/coin.png",
+                        {-280.f + 140.f * float(i), 0}, {80, 80});
         // The current part bobs; "Speed" (1 on the current part, 0 elsewhere) drives it.
         Animator& bob = part.gameObject().AddComponent<Animator>();
         AnimationClip clip;
         clip.name = "Bob";
         clip.length = 0.8f;
-        clip.Add("", AnimatedProperty::LocalScaleX, AnimationCurve::Make({{0, 1}, {0.4f, 1.18f}, {0.8f, 1}}, Interpolation::Smooth));
-        clip.Add("", AnimatedProperty::LocalScaleY, AnimationCurve::Make({{0, 1}, {0.4f, 1.18f}, {0.8f, 1}}, Interpolation::Smooth));
+        clip.Add("", AnimatedProperty::LocalScaleX,
+                 AnimationCurve::Make({{0, 1}, {0.4f, 1.18f}, {0.8f, 1}}, Interpolation::Smooth));
+        clip.Add("", AnimatedProperty::LocalScaleY,
+                 AnimationCurve::Make({{0, 1}, {0.4f, 1.18f}, {0.8f, 1}}, Interpolation::Smooth));
         bob.AddState({"Bob", clip, 1, "Speed"});
         progress._progressParts.push_back(Ref<Image>(&part));
     }
@@ -318,13 +327,15 @@ void BuildGameScene(World& world) {
     // The promotion clip of the maker's newest app, shown with the next button.
     Button& clip = kit.PictureButton("MyAppVideoClip", root, "ui/button_plate.png", {-380, -700}, {220, 100});
     RemoteConfigDataStore* config = RemoteConfigDataStore::Instance(world);
-    kit.Label("Name", &clip.gameObject(), config ? config->OurNewAppName.Value : "Gleamwick", 40, {0, 2}, {200, 90},
-              palette::WHITE);
+    kit.Label("Name", &clip.gameObject(), config ? config->OurNewAppName.Value : "Gleamwick", 40, {0, 2},
+              {200, 90}, palette::WHITE);
     clip.AddListener([&world] {
-        RemoteConfigDataStore* store = RemoteConfigDataStore::Instance(world);
-        UrlOpener* opener = CurrentServices().urlOpener;
-        if (store && opener && !store->OurNewAppStoreURL.Value.empty()) opener->Open(store->OurNewAppStoreURL.Value);
-    }).AddTo(clip);
+            RemoteConfigDataStore* store = RemoteConfigDataStore::Instance(world);
+            UrlOpener* opener = CurrentServices().urlOpener;
+            if (store && opener && !store->OurNewAppStoreURL.Value.empty())
+                opener->Open(store->OurNewAppStoreURL.Value);
+        })
+        .AddTo(clip);
 
     // Effects: celebration, pen-tip dust and the flying coins.
     ParticleSystem& left = MakeCracker(kit, root, "CrackerLeft", {-560, -800}, -30);
@@ -365,13 +376,16 @@ void BuildGameScene(World& world) {
     Image& ratingPanel = kit.Picture("RatingPanel", root, "ui/panel.png", {0, 60}, {720, 560});
     kit.Label("Title", &ratingPanel.gameObject(), "喜欢这个游戏吗？", 60, {0, 150}, {640, 100});
     kit.Label("Body", &ratingPanel.gameObject(), "给我们打个分吧！", 46, {0, 40}, {640, 90});
-    Button& rateClose = kit.PictureButton("BtnClose", &ratingPanel.gameObject(), "ui/button_plate.png", {0, -150}, {300, 116});
+    Button& rateClose = kit.PictureButton("BtnClose", &ratingPanel.gameObject(), "ui/button_plate.png",
+                                          {0, -150}, {300, 116});
     kit.Label("Label", &rateClose.gameObject(), "好的", 50, {0, 2}, {280, 100}, palette::WHITE);
     RatingPanel& rating = ratingPanel.gameObject().AddComponent<RatingPanel>();
     ratingPanel.gameObject().SetActive(false);
-    rateClose.AddListener([r = Ref<RatingPanel>(&rating)] {
-        if (r) r->Hide();
-    }).AddTo(rateClose);
+    rateClose
+        .AddListener([r = Ref<RatingPanel>(&rating)] {
+            if (r) r->Hide();
+        })
+        .AddTo(rateClose);
 
     GameObject& skinPanel = kit.Node("SkinGetPanel", root, {}, {720, 900});
     SkinGetPanel& skinGet = skinPanel.AddComponent<SkinGetPanel>();

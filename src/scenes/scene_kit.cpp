@@ -49,8 +49,8 @@ Text& SceneKit::Label(const std::string& name, GameObject* parent, const std::st
     return label;
 }
 
-Button& SceneKit::PictureButton(const std::string& name, GameObject* parent, const std::string& art, Vec2 position,
-                                Vec2 size) {
+Button& SceneKit::PictureButton(const std::string& name, GameObject* parent, const std::string& art,
+                                Vec2 position, Vec2 size) {
     Image& image = Picture(name, parent, art, position, size);
     image.SetRaycastTarget(true);
     Button& button = image.gameObject().AddComponent<Button>();

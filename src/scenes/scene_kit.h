@@ -15,14 +15,14 @@ class TextureLibrary;
 
 // The game's colours.
 namespace palette {
-constexpr Color INK = {0x3D / 255.f, 0x2F / 255.f, 0x2B / 255.f, 1};       // outlines and text
+constexpr Color INK = {0x3D / 255.f, 0x2F / 255.f, 0x2B / 255.f, 1};  // outlines and text
 constexpr Color PAPER = {0xFF / 255.f, 0xF7 / 255.f, 0xE6 / 255.f, 1};
-constexpr Color WARM = {0xFF / 255.f, 0xD4 / 255.f, 0x5C / 255.f, 1};      // sparkles, coins
+constexpr Color WARM = {0xFF / 255.f, 0xD4 / 255.f, 0x5C / 255.f, 1};  // sparkles, coins
 constexpr Color WHITE = {1, 1, 1, 1};
 }  // namespace palette
 
 class SceneKit {
-public:
+  public:
     explicit SceneKit(World& world);
 
     GameObject& Node(const std::string& name, GameObject* parent, Vec2 position = {}, Vec2 size = {100, 100});
@@ -32,13 +32,14 @@ public:
     Image& Picture(const std::string& name, GameObject* parent, const std::string& art, Vec2 position,
                    Vec2 size = {});
     Text& Label(const std::string& name, GameObject* parent, const std::string& text, float fontSize,
-                Vec2 position, Vec2 size, Color color = palette::INK, TextAnchor align = TextAnchor::MiddleCenter);
+                Vec2 position, Vec2 size, Color color = palette::INK,
+                TextAnchor align = TextAnchor::MiddleCenter);
     Button& PictureButton(const std::string& name, GameObject* parent, const std::string& art, Vec2 position,
                           Vec2 size = {});
     Sprite Art(const std::string& art);
     World& world() { return world_; }
 
-private:
+  private:
     World& world_;
     TextureLibrary* textures_;
 };

@@ -115,8 +115,9 @@ TEST_F(StageFlowTest, TapMeasuresTwoPointsAndNothingElse) {
     EXPECT_EQ(r.Distance, 0);
     EXPECT_EQ(r.RectWidth, 0);
     EXPECT_EQ(r.RectHeight, 0);
-    EXPECT_TRUE(log.Contains("draw result:DrawResult instance: { TotalCount: 2, CorrectCount: 2, Distance: 0, "
-                             "RectWidth: 0, RectHeight: 0 }"));
+    EXPECT_TRUE(
+        log.Contains("draw result:DrawResult instance: { TotalCount: 2, CorrectCount: 2, Distance: 0, "
+                     "RectWidth: 0, RectHeight: 0 }"));
 }
 
 TEST_F(StageFlowTest, AStrokeAfterSuccessChangesNothing) {

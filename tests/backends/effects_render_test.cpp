@@ -16,7 +16,6 @@
 namespace vindrel::testing {
 namespace {
 
-
 // 270x480 shows the 1080x1920 canvas at a quarter: world (x, y) is pixel (135 + x/4, 240 + y/4).
 class EffectsRenderTest : public RenderFixture {
   protected:

@@ -13,7 +13,6 @@
 namespace vindrel::testing {
 namespace {
 
-
 class TextAndLinesTest : public RenderFixture {
   protected:
     void SetUp() override { OpenWindow(320, 240); }

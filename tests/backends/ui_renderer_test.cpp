@@ -14,7 +14,6 @@
 namespace vindrel::testing {
 namespace {
 
-
 class UiRendererTest : public RenderFixture {
   protected:
     void SetUp() override {

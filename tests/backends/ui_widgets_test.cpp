@@ -21,7 +21,6 @@
 namespace vindrel::testing {
 namespace {
 
-
 class UiWidgetsTest : public RenderFixture {
   protected:
     void SetUp() override {

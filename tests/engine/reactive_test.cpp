@@ -45,7 +45,8 @@ TEST(Reactive, EventStreamReplaysNothingAndHandlesChangesDuringAPush) {
     Subscription a = clicks.Subscribe([&](int v) {
         seen.push_back("a" + std::to_string(v));
         b.Dispose();  // removed during the push: not called for it
-        if (!late.active()) late = clicks.Subscribe([&](int w) { seen.push_back("late" + std::to_string(w)); });
+        if (!late.active())
+            late = clicks.Subscribe([&](int w) { seen.push_back("late" + std::to_string(w)); });
     });
     b = clicks.Subscribe([&](int v) { seen.push_back("b" + std::to_string(v)); });
     clicks.OnNext(2);

@@ -11,7 +11,8 @@ struct Flow : Component {
     bool rendered = false;  // set by the render hook below, cleared at the start of Update
     void Update() override { rendered = false; }
     std::string Stamp(const char* what) {
-        return std::string(what) + "@" + std::to_string(time().frameCount) + (rendered ? "/after-render" : "");
+        return std::string(what) + "@" + std::to_string(time().frameCount) +
+               (rendered ? "/after-render" : "");
     }
 
     Routine Capture() {

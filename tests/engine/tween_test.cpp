@@ -23,8 +23,9 @@ TEST_F(TweenTest, EasesAtExactTimes) {
         float at;
         float expected;
     };
-    for (Case c : {Case{Ease::Linear, 0.25f, 25}, Case{Ease::OutQuad, 0.5f, 75}, Case{Ease::OutCubic, 0.5f, 87.5f},
-                   Case{Ease::InQuad, 0.5f, 25}, Case{DEFAULT_EASE, 0.5f, 75}}) {
+    for (Case c :
+         {Case{Ease::Linear, 0.25f, 25}, Case{Ease::OutQuad, 0.5f, 75}, Case{Ease::OutCubic, 0.5f, 87.5f},
+          Case{Ease::InQuad, 0.5f, 25}, Case{DEFAULT_EASE, 0.5f, 75}}) {
         t.SetAnchoredPosition({0, 0});
         DOAnchorPosX(t, 100, 1.0f).SetEase(c.ease);
         Step(0);  // starts: captures 0
@@ -54,7 +55,7 @@ TEST_F(TweenTest, SequenceAppendJoinIntervalAndCallbacks) {
     EXPECT_EQ(done, (std::vector<std::string>{"move"}));
     Step(0.25f);  // 1.25: inside the interval
     EXPECT_NEAR(X(), 100, 1e-3);
-    Step(0.5f);  // 1.75
+    Step(0.5f);                  // 1.75
     EXPECT_NEAR(X(), 75, 1e-3);  // second move started at 1.5 from 100
     EXPECT_EQ(done, (std::vector<std::string>{"move", "callback"}));
     Step(1.0f);
@@ -74,7 +75,9 @@ TEST_F(TweenTest, DelayAndLoops) {
 
     t.SetAnchoredPosition({0, 0});
     int completes = 0;
-    DOAnchorPosX(t, 100, 1.0f).SetEase(Ease::Linear).SetLoops(3, LoopType::Yoyo).OnComplete([&] { ++completes; });
+    DOAnchorPosX(t, 100, 1.0f).SetEase(Ease::Linear).SetLoops(3, LoopType::Yoyo).OnComplete([&] {
+        ++completes;
+    });
     Step(0);
     Step(1.25f);  // second loop runs back
     EXPECT_NEAR(X(), 75, 1e-3);
@@ -87,7 +90,8 @@ TEST_F(TweenTest, DelayAndLoops) {
     // Endless restart loops of a scale pulse.
     t.SetLocalScale({1, 1, 1});
     Sequence pulse = MakeSequence(world);
-    pulse.Append(DOScale(t, 0.5f, 0.4f).SetEase(Ease::Linear)).Append(DOScale(t, 1.0f, 0.4f).SetEase(Ease::Linear));
+    pulse.Append(DOScale(t, 0.5f, 0.4f).SetEase(Ease::Linear))
+        .Append(DOScale(t, 1.0f, 0.4f).SetEase(Ease::Linear));
     pulse.SetLoops(-1);
     Step(0);
     Step(0.2f);

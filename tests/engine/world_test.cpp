@@ -143,8 +143,8 @@ TEST_F(WorldTest, EditsDuringUpdateDoNotUpsetTheWalk) {
 
 TEST_F(WorldTest, InstantiateClonesSubtreeAndRemapsInnerReferences) {
     struct Holder : Component {
-        Ref<GameObject> inner;   // points into the subtree
-        Ref<GameObject> outer;   // points outside it
+        Ref<GameObject> inner;  // points into the subtree
+        Ref<GameObject> outer;  // points outside it
         Ref<Holder> self;
         std::vector<Ref<GameObject>> list;
         int value = 0;
@@ -189,7 +189,9 @@ TEST_F(WorldTest, TemplatesFromResourcesNeverAwakeButTheirClonesDo) {
 }
 
 TEST_F(WorldTest, SceneLoadKeepsDontDestroyOnLoadObjects) {
-    world.RegisterScene("A", [&](World& w) { w.CreateObject("InA").AddComponent<Recorder>(&log, "A").recordUpdates = false; });
+    world.RegisterScene("A", [&](World& w) {
+        w.CreateObject("InA").AddComponent<Recorder>(&log, "A").recordUpdates = false;
+    });
     world.RegisterScene("B", [&](World& w) { w.CreateObject("InB"); });
     world.LoadSceneNow("A");
     GameObject& keeper = world.CreateObject("Keeper");

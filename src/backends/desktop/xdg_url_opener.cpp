@@ -11,7 +11,8 @@ extern char** environ;
 namespace vindrel::desktop {
 
 bool XdgUrlOpener::Acceptable(std::string_view url) {
-    bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+    bool scheme =
+        url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
     if (!scheme || url.size() > 4096) return false;
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
@@ -45,6 +46,8 @@ void XdgUrlOpener::Reap() {
     children_ = std::move(running);
 }
 
-XdgUrlOpener::~XdgUrlOpener() { Reap(); }
+XdgUrlOpener::~XdgUrlOpener() {
+    Reap();
+}
 
 }  // namespace vindrel::desktop

@@ -8,13 +8,13 @@
 namespace vindrel::desktop {
 
 class XdgUrlOpener final : public UrlOpener {
-public:
+  public:
     // http, https and mailto addresses without spaces or control characters; others refused.
     bool Open(std::string_view url) override;
     static bool Acceptable(std::string_view url);
     ~XdgUrlOpener() override;
 
-private:
+  private:
     void Reap();
     std::vector<int> children_;  // xdg-open processes not yet reaped
 };

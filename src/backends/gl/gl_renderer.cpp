@@ -22,7 +22,6 @@ uint16_t GenerationOf(TextureId id) {
     return static_cast<uint16_t>(id.value >> 16);
 }
 
-
 // Clips `rect` to a width x height surface.
 IntRect Clip(IntRect rect, IntSize size) {
     int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);

@@ -257,5 +257,4 @@ void SqlitePrefStore::Close() {
     db_ = nullptr;
 }
 
-
 }  // namespace vindrel

@@ -31,7 +31,6 @@ struct sqlite3_stmt;
 
 namespace vindrel {
 
-
 class SqlitePrefStore final : public CachedPrefStore {
   public:
     static constexpr const char* FILE_NAME = "prefs.db";
@@ -42,7 +41,6 @@ class SqlitePrefStore final : public CachedPrefStore {
     ~SqlitePrefStore() override;
     SqlitePrefStore(const SqlitePrefStore&) = delete;
     SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
-
 
     // False when no database could be used: this run's writes are kept in memory only.
     bool IsPersistent() const { return db_ != nullptr; }

@@ -259,5 +259,4 @@ bool WebPrefStore::WritePending(const KeySet& pending) {
     return true;
 }
 
-
 }  // namespace vindrel::web

@@ -30,7 +30,6 @@
 
 namespace vindrel::web {
 
-
 class WebPrefStore final : public CachedPrefStore {
   public:
     static constexpr const char* STORAGE_KEY = "vindrel.prefs";
@@ -41,7 +40,6 @@ class WebPrefStore final : public CachedPrefStore {
     ~WebPrefStore() override;
     WebPrefStore(const WebPrefStore&) = delete;
     WebPrefStore& operator=(const WebPrefStore&) = delete;
-
 
     // Commits pending writes now (page hidden or unloading).
     bool Flush() { return Commit(); }

@@ -18,7 +18,8 @@ bool PngSize(const std::string& path, int& width, int& height) {
     static const unsigned char SIGNATURE[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     if (!std::equal(SIGNATURE, SIGNATURE + 8, header)) return false;
     auto be32 = [&](int at) {
-        return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | int(header[at + 3]);
+        return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 |
+               int(header[at + 3]);
     };
     width = be32(16);
     height = be32(20);

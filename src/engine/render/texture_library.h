@@ -13,7 +13,7 @@
 namespace vindrel {
 
 class TextureLibrary final : public EngineSystem {
-public:
+  public:
     // Registers itself with `world` (find it with world.GetSystem<TextureLibrary>()).
     TextureLibrary(World& world, RenderDevice* device, std::string assetRoot);
     ~TextureLibrary() override;
@@ -26,7 +26,7 @@ public:
     const std::string& assetRoot() const { return root_; }
     RenderDevice* device() const { return device_; }
 
-private:
+  private:
     World& world_;
     RenderDevice* device_;
     std::string root_;

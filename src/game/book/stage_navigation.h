@@ -9,17 +9,17 @@
 namespace vindrel {
 
 class StageListManager : public Component {
-public:
+  public:
     const EventStream<int>& OnClickOne() const { return onClickOne_; }
     // The player chose the day at `index` (0-based).
     void Choose(int index) const { onClickOne_.OnNext(index); }
 
-private:
+  private:
     EventStream<int> onClickOne_;
 };
 
 class StageFlip : public Component {
-public:
+  public:
     // Starts the page-turn animation; the book is not part of this build yet, so the next
     // stage simply appears (the paging switch is off by default).
     void FlipRightPage() { Log("StageFlip: FlipRightPage"); }

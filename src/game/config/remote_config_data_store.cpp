@@ -81,9 +81,15 @@ std::vector<std::pair<std::string, std::any>> RemoteConfigDataStore::SetDefaults
 
 void RemoteConfigDataStore::VersionFetchComplete(FetchOutcome outcome) const {
     switch (outcome) {
-        case FetchOutcome::Canceled: Log("Fetch canceled."); break;
-        case FetchOutcome::Faulted: Log("Fetch encountered an error."); break;
-        case FetchOutcome::Completed: Log("Fetch completed successfully!"); break;
+        case FetchOutcome::Canceled:
+            Log("Fetch canceled.");
+            break;
+        case FetchOutcome::Faulted:
+            Log("Fetch encountered an error.");
+            break;
+        case FetchOutcome::Completed:
+            Log("Fetch completed successfully!");
+            break;
     }
 }
 

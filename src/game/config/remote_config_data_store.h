@@ -13,7 +13,7 @@
 namespace vindrel {
 
 class RemoteConfigDataStore : public SceneSingleton<RemoteConfigDataStore> {
-public:
+  public:
     template <class T>
     struct RemoteConfigDataSet {
         std::string PropertyName;
@@ -52,10 +52,10 @@ public:
 
     static const std::vector<int>& DefaultStageIdList();
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     void _Delay() {}
     bool isAlreadyFetched_ = false;
 };

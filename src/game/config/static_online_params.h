@@ -8,8 +8,9 @@
 namespace vindrel {
 
 class OnlineParam {
-public:
-    OnlineParam(std::string key, std::string defaultValue) : Key(std::move(key)), DefaultValue(std::move(defaultValue)) {}
+  public:
+    OnlineParam(std::string key, std::string defaultValue)
+        : Key(std::move(key)), DefaultValue(std::move(defaultValue)) {}
     std::string Key;
     std::string DefaultValue;
     void UpdateValueByKey(std::string value) { DefaultValue = std::move(value); }
@@ -18,7 +19,7 @@ public:
 };
 
 class StaticOnlineParams {
-public:
+  public:
     static OnlineParam& NewUserPassXLevelOnlineParams() {
         static OnlineParam p{"NewUserPassXLevel", "8"};
         return p;

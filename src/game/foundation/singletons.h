@@ -17,7 +17,7 @@ namespace vindrel {
 
 template <class T>
 class SceneSingleton : public Component {
-public:
+  public:
     static T* Instance(World& world) {
         if (T* alive = _instance.get()) return alive;
         _instance = Ref<T>(world.FindObjectOfType<T>());
@@ -25,16 +25,18 @@ public:
         return _instance.get();
     }
 
-protected:
+  protected:
     void Awake() override {
         T* instance = Instance(world());
         if (instance == static_cast<T*>(this)) return;
         world().Destroy(gameObject());
-        Log(ShortTypeName<T>() + "は既にシーン内の別のオブジェクトにアタッチされているため、破棄しました。アタッチされているオブジェクトは" +
+        Log(ShortTypeName<T>() +
+            "は既にシーン内の別のオブジェクトにアタッチされているため、破棄しました。アタッチされているオブジ"
+            "ェクトは" +
             (instance ? instance->gameObject().name() : std::string()) + "です。");
     }
 
-private:
+  private:
     static inline Ref<T> _instance;
 };
 
@@ -55,29 +57,29 @@ T* FindOrCreate(Ref<T>& slot, World& world) {
 
 template <class T>
 class WBNSingleton : public Component {
-public:
+  public:
     static T* Instance(World& world) { return detail::FindOrCreate(_instance, world); }
     virtual void OnInstanceCreate() {}
 
-protected:
+  protected:
     void Awake() override { OnInstanceCreate(); }
 
-private:
+  private:
     static inline Ref<T> _instance;
 };
 
 template <class T>
 class ZorvaSingleton {
-public:
+  public:
     static T* GetInstance(World& world) { return detail::FindOrCreate(_instance, world); }
 
-private:
+  private:
     static inline Ref<T> _instance;
 };
 
 template <class T>
 class ZorvaSceneSingleton : public Component {
-public:
+  public:
     static T* Instance(World& world) { return ZorvaSingleton<T>::GetInstance(world); }
     static T* GetInstance(World& world) { return ZorvaSingleton<T>::GetInstance(world); }
     void Dispose() {}

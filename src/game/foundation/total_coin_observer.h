@@ -7,12 +7,12 @@
 namespace vindrel {
 
 class TotalCoinObserver : public Component {
-public:
+  public:
     static inline Ref<TotalCoinObserver> Singleton;
     ReactiveValue<int> Coin;
     Observable<int> OnChangedCoin() const { return Coin.AsObservable(); }
 
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -6,8 +6,10 @@
 namespace vindrel {
 
 namespace {
-int Mod(int a, int n) { return n > 0 ? a % n : 0; }  // the signed remainder, as specified
-}
+int Mod(int a, int n) {
+    return n > 0 ? a % n : 0;
+}  // the signed remainder, as specified
+}  // namespace
 
 int PresentProgress::GetIndexFromLevel(int level) const {
     int f = firstPartCount, n = int(_progressParts.size());
@@ -32,7 +34,9 @@ void PresentProgress::BuildAnimatorsIfAbsent() {
 
 void PresentProgress::Show(Image& part, Animator* animator, int position) {
     part.gameObject().SetActive(true);
-    part.SetColor(position < currentIndex ? _colorComplete : position == currentIndex ? _colorCurrent : _colorNotComplete);
+    part.SetColor(position < currentIndex    ? _colorComplete
+                  : position == currentIndex ? _colorCurrent
+                                             : _colorNotComplete);
     if (animator) {
         animator->SetFloat("Speed", position == currentIndex ? 1.f : 0.f);
         animator->CrossFade(Animator::CURRENT_STATE, 0, -1, 0);  // every layer, no offset
@@ -71,7 +75,8 @@ void PresentProgress::_SetCurrentPhaseFromLevelBeforeUntil3(int) {
 }
 
 int PresentProgress::CurrentPart() const {
-    if (currentIndex >= 0 && size_t(currentIndex) < shownParts_.size()) return int(shownParts_[size_t(currentIndex)]);
+    if (currentIndex >= 0 && size_t(currentIndex) < shownParts_.size())
+        return int(shownParts_[size_t(currentIndex)]);
     return currentIndex;
 }
 

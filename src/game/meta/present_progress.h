@@ -12,7 +12,7 @@
 namespace vindrel {
 
 class PresentProgress : public Component {
-public:
+  public:
     std::vector<Ref<Image>> _progressParts;
     Color _colorComplete{1, 0.8f, 0.3f, 1}, _colorCurrent{1, 1, 1, 1}, _colorNotComplete{0.6f, 0.6f, 0.6f, 1};
     int currentIndex = 0;
@@ -23,10 +23,10 @@ public:
     void SetCurrentPhaseComplete();
     bool IsPresentPhase(int level) const;
 
-protected:
+  protected:
     void Start() override { BuildAnimatorsIfAbsent(); }
 
-private:
+  private:
     void BuildAnimatorsIfAbsent();
     void _SetCurrentPhaseFromLevelBeforeUntil3(int level);
     void Show(Image& part, Animator* animator, int position);

@@ -7,11 +7,11 @@
 namespace vindrel {
 
 class RoomManager : public Component {
-public:
+  public:
     Ref<GameObject> _openBtn;
     void ShowOpenBtnIfneed();
 
-protected:
+  protected:
     void Start() override;
 };
 

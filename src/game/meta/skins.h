@@ -18,7 +18,7 @@ struct SkinImageSet {
 };
 
 class SkinImageSetter : public Component {
-public:
+  public:
     std::vector<SkinImageSet> skins;  // the catalogue, in order
     std::vector<int> unlocked;        // ids unlocked so far
     int selected = -100;
@@ -32,7 +32,7 @@ public:
 };
 
 class SkinGetPanel : public Component {
-public:
+  public:
     void SetSkinImage(const Sprite& sprite) { skinSprite = sprite; }
     void SetCurrSkinId(int id) { currSkinId = id; }
     void SetRewardSkinWear(std::function<void(int)> callback) { wear = std::move(callback); }

@@ -18,7 +18,6 @@ namespace {
 constexpr const char* VOID = "()V";
 constexpr const char* CODE_MSG = "(ILjava/lang/String;)V";
 
-
 // Copies the slot before calling it: the callback may place a new one in the same slot.
 template <class... Args>
 void RunSlot(const std::function<void(Args...)>& slot, const std::string& name, Args... args) {

@@ -35,7 +35,6 @@ JavaBridge& InstalledBridge() {
     return *java;
 }
 
-
 }  // namespace
 
 WBNNativeInterfaceAndroid::WBNNativeInterfaceAndroid() : WBNNativeInterfaceAndroid(InstalledBridge()) {}

@@ -26,7 +26,6 @@ WBNNativeInterface* Platform() {
     return nullptr;
 }
 
-
 }  // namespace
 
 void WBNSDKNative::InitSDK(std::function<void()> _initCallback) {

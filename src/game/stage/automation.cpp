@@ -19,17 +19,26 @@ nlohmann::json GameStateJson(World& world) {
         j["isSucceeded"] = stage->isSucceeded;
         j["wrongCount"] = stage->wrongCount();
         const DrawResult& r = stage->lastDrawResult();
-        j["drawResult"] = {{"TotalCount", r.TotalCount}, {"CorrectCount", r.CorrectCount}, {"Distance", r.Distance},
-                           {"RectWidth", r.RectWidth}, {"RectHeight", r.RectHeight}};
+        j["drawResult"] = {{"TotalCount", r.TotalCount},
+                           {"CorrectCount", r.CorrectCount},
+                           {"Distance", r.Distance},
+                           {"RectWidth", r.RectWidth},
+                           {"RectHeight", r.RectHeight}};
     }
     if (TotalCoinObserver* wallet = TotalCoinObserver::Singleton.get()) j["coins"] = wallet->Coin.Value();
     j["clearedLevel"] = int(ClearedStageLevel::Value);
     nlohmann::json prefs = nlohmann::json::object();
     for (const PrefStore::Entry& e : Prefs().List()) {
         switch (e.type) {
-            case PrefType::Int: prefs[e.key] = std::stoi(e.value); break;
-            case PrefType::Float: prefs[e.key] = std::stod(e.value); break;
-            default: prefs[e.key] = e.value; break;
+            case PrefType::Int:
+                prefs[e.key] = std::stoi(e.value);
+                break;
+            case PrefType::Float:
+                prefs[e.key] = std::stod(e.value);
+                break;
+            default:
+                prefs[e.key] = e.value;
+                break;
         }
     }
     j["prefs"] = prefs;

@@ -23,10 +23,14 @@ Steps StepsOf(Vec3 start, Vec3 end) {
     return s;
 }
 
-Vec3 StepPoint(const Steps& s, int i) { return s.end + s.d * float(i); }
+Vec3 StepPoint(const Steps& s, int i) {
+    return s.end + s.d * float(i);
+}
 
 // The block-write origin along one axis, as the reference computes it.
-int Origin(float q, int block, int k) { return int(q - float(block) * 0.5f + float(k)); }
+int Origin(float q, int block, int k) {
+    return int(q - float(block) * 0.5f + float(k));
+}
 
 // Extent of a block write starting at `origin` inside [0, limit]; 0 when it writes nothing.
 int Extent(int origin, int limit, int block) {
@@ -53,7 +57,7 @@ bool OriginRun(float q, int block, int& first, int& last) {
     const float a = q - float(block) * 0.5f;
     const float fa = std::floor(a);
     if (std::fabs(a) + float(block) >= 4096.f) return false;  // an ulp of a + k stays under 1/2048
-    if (a == fa) {  // every a + k is an exact integer
+    if (a == fa) {                                            // every a + k is an exact integer
         first = int(a);
         last = int(a) + block - 1;
         return true;
@@ -96,7 +100,8 @@ void AxisSpans(float q, int block, int limit, std::vector<std::pair<int, int>>& 
 
 }  // namespace
 
-IntRect LineToReference(PixelCanvas& canvas, Vec3 start, Vec3 end, int blockWidth, int blockHeight, Rgba8 color) {
+IntRect LineToReference(PixelCanvas& canvas, Vec3 start, Vec3 end, int blockWidth, int blockHeight,
+                        Rgba8 color) {
     IntRect dirty;
     Steps s = StepsOf(start, end);
     for (int i = 0; i < s.n; ++i) {

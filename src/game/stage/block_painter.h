@@ -24,11 +24,11 @@ struct PixelCanvas {
 };
 
 class BlockPainter {
-public:
+  public:
     // Paints the segment; returns the rectangle of pixels written (empty when none).
     IntRect LineTo(PixelCanvas& canvas, Vec3 start, Vec3 end, int blockWidth, int blockHeight, Rgba8 color);
 
-private:
+  private:
     using Span = std::pair<int, int>;  // [begin, end)
     // Scratch reused between calls: the covered span of each row, the rows touched, and the
     // rare spans that did not join their row's span (painted separately).
@@ -39,6 +39,7 @@ private:
 };
 
 // The reference loops, block write by block write (tests and benchmarks compare against it).
-IntRect LineToReference(PixelCanvas& canvas, Vec3 start, Vec3 end, int blockWidth, int blockHeight, Rgba8 color);
+IntRect LineToReference(PixelCanvas& canvas, Vec3 start, Vec3 end, int blockWidth, int blockHeight,
+                        Rgba8 color);
 
 }  // namespace vindrel

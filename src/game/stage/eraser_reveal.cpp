@@ -23,7 +23,8 @@ void EraserReveal::Start() {
     shown_.width = shown_.height = int(PICTURE_SIZE);
     shown_.Fill({0, 0, 0, 0});
     if (RenderDevice* device = Device(world()))
-        texture_ = device->CreateTexture({shown_.width, shown_.height, TextureFilter::Linear}, &shown_.pixels[0].r);
+        texture_ =
+            device->CreateTexture({shown_.width, shown_.height, TextureFilter::Linear}, &shown_.pixels[0].r);
     if (_image) _image->SetSprite({texture_, {0, 0, 1, 1}, {PICTURE_SIZE, PICTURE_SIZE}});
 }
 
@@ -45,7 +46,8 @@ void EraserReveal::LateUpdate() {
     if (changed.Empty() || reveal_.Empty()) return;
     // Paint texture pixels -> world -> picture pixels (row 0 at the bottom, like the bitmap).
     const PixelCanvas& mask = _lineDrawer->texture;
-    Vec2 textureOrigin = _lineDrawer->transform().TransformPoint(Vec3(_lineDrawer->transform().rect().min())).xy();
+    Vec2 textureOrigin =
+        _lineDrawer->transform().TransformPoint(Vec3(_lineDrawer->transform().rect().min())).xy();
     Vec2 pictureOrigin = _image->transform().TransformPoint(Vec3(_image->transform().rect().min())).xy();
     Vec2 offset = textureOrigin - pictureOrigin;
     int dx = int(std::lround(offset.x)), dy = int(std::lround(offset.y));

@@ -14,17 +14,17 @@ class ImageSet;
 class LineDrawer;
 
 class EraserReveal : public Component {
-public:
+  public:
     Ref<LineDrawer> _lineDrawer;
     Ref<ImageSet> _imageSet;
     Ref<Image> _image;  // laid exactly over the stage picture
 
-protected:
+  protected:
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
+  private:
     void LoadReveal(int stageId);
     int loadedId_ = -1;
     Bitmap reveal_;

@@ -11,7 +11,7 @@
 namespace vindrel {
 
 class DiamondAnimator : public Component {
-public:
+  public:
     Ref<GameObject> From;    // where the coins start; also the template for missing coins
     Ref<GameObject> Target;  // where they land (the coin counter)
     std::vector<Ref<GameObject>> Diamonds = std::vector<Ref<GameObject>>(10);
@@ -21,7 +21,7 @@ public:
     void PlayAnimation(int prevCount, int nextCount);
     const EventStream<Unit>& OnAnimEnd() const { return _animEndSbj; }
 
-private:
+  private:
     void Land(int index, int count, int prevCount, int nextCount);
     EventStream<Unit> _animEndSbj;
     std::minstd_rand random_{20261223u};
@@ -29,25 +29,25 @@ private:
 
 // Circles its own centre a quarter turn per second while the finger stays upright.
 class FingerNav : public Component {
-public:
+  public:
     Ref<GameObject> finger;
 
-protected:
+  protected:
     void Start() override { _transform = Ref<GameObject>(&gameObject()); }
     void Update() override;
 
-private:
+  private:
     Ref<GameObject> _transform;
 };
 
 // Pulses between full and half size forever.
 class ImageScale : public Component {
-protected:
+  protected:
     void Start() override;
 };
 
 class GlobalConfig {
-public:
+  public:
     // The Japanese-locale variants are switched off.
     static bool IsLocaleJP() { return false; }
 };

@@ -8,7 +8,7 @@
 namespace vindrel {
 
 class HintBtn : public Component {
-public:
+  public:
     Ref<Button> _btnHint;
     Ref<Animator> _animator;
     static constexpr const char* NORMAL = "Normal";

@@ -83,7 +83,9 @@ void ImageSet::Init(const ImageSetModel& model) {
     if (telopErase) telopErase->SetActive(model.IsEraserStage);
 }
 
-void ImageSet::SetNavigationActiveIfNeed(bool isActive) { SetActive(_navigation, isActive); }
+void ImageSet::SetNavigationActiveIfNeed(bool isActive) {
+    SetActive(_navigation, isActive);
+}
 
 void ImageSet::SetImageAfter() {
     _isCleared = true;
@@ -96,6 +98,8 @@ void ImageSet::SetImageAfter() {
     SetActive(telopErase, false);
 }
 
-void ImageSet::ShowAnswerLine() { SetActive(_answerLine, true); }
+void ImageSet::ShowAnswerLine() {
+    SetActive(_answerLine, true);
+}
 
 }  // namespace vindrel

@@ -17,10 +17,10 @@ class LineDrawer;
 class ImageSetModel;
 
 class ImageSet : public Component {
-public:
+  public:
     // An inclusive range; a value that is not a number is never inside.
     class RangeFloat {
-    public:
+      public:
         float Max = 0;
         float Min = 0;
         bool IsInner(float targetValue) const { return Min <= targetValue && targetValue <= Max; }
@@ -28,7 +28,7 @@ public:
 
     int Id = 0;
     Ref<GameObject> telopBefore, telopAfter;
-    Ref<GameObject> telopErase;  // may be absent
+    Ref<GameObject> telopErase;     // may be absent
     Ref<LineRenderer> _answerLine;  // may be absent
     Ref<GameObject> _navigation;    // may be absent
     RangeFloat DistanceRange, WidthRange, HeightRange;
@@ -52,13 +52,13 @@ public:
     void SetImageAfter();
     void ShowAnswerLine();
 
-private:
+  private:
     GameObject* CreatePicture(const std::string& path);
 };
 
 // One stage's record, set up in the game scene.
 class ImageSetModel {
-public:
+  public:
     int Id = 0;
     Ref<Image> AnswerArea;
     Ref<GameObject> TelopBefore, TelopAfter;

@@ -22,7 +22,9 @@ IntRect Union(IntRect a, IntRect b) {
 }
 }  // namespace
 
-void LineDrawer::Awake() { ClaimSingleton(Singleton, *this); }
+void LineDrawer::Awake() {
+    ClaimSingleton(Singleton, *this);
+}
 
 void LineDrawer::Start() {
     _selfZ = transform().position().z;
@@ -77,8 +79,12 @@ void LineDrawer::CountIfCorrect(Vec2 screen) {
         }
 }
 
-void LineDrawer::OnPointerEnter(PointerEventData&) { isIn = true; }
-void LineDrawer::OnPointerExit(PointerEventData&) { isIn = false; }
+void LineDrawer::OnPointerEnter(PointerEventData&) {
+    isIn = true;
+}
+void LineDrawer::OnPointerExit(PointerEventData&) {
+    isIn = false;
+}
 
 void LineDrawer::OnPointerDown(PointerEventData& e) {
     positions.clear();
@@ -152,7 +158,8 @@ void LineDrawer::SetPencilPositionIfNeed(Vec3 position) {
 Vec3 LineDrawer::GetPosition(const PointerEventData&) const {
     // The input system's primary pointer, not the event's own position.
     Vec2 local;
-    if (!_canvas || !ScreenPointToLocalPointInRectangle(_canvas->transform(), world().pointerPosition(), local))
+    if (!_canvas ||
+        !ScreenPointToLocalPointInRectangle(_canvas->transform(), world().pointerPosition(), local))
         return {local.x, local.y, 0};
     Rect r = _canvas->transform().rect();
     int w = int(r.width), h = int(r.height);
@@ -165,7 +172,9 @@ void LineDrawer::LineTo(Vec3 start, Vec3 end) {
     UploadTexture(dirty);
 }
 
-IntRect LineDrawer::TakeChangedRect() { return std::exchange(changedSinceTaken_, IntRect{}); }
+IntRect LineDrawer::TakeChangedRect() {
+    return std::exchange(changedSinceTaken_, IntRect{});
+}
 
 void LineDrawer::UploadTexture(IntRect rect) {
     if (rect.Empty()) return;

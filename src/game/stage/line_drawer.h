@@ -24,7 +24,7 @@ class LineDrawer : public Component,
                    public IPointerExitHandler,
                    public IDragHandler,
                    public IPointerUpHandler {
-public:
+  public:
     Ref<LineRenderer> _lineRenderer;
     Ref<ParticleSystem> _dustEff;
     Ref<GameObject> _drawPencil;
@@ -68,12 +68,12 @@ public:
     // The texture pixels painted or cleared since the last call (for views of the paint).
     IntRect TakeChangedRect();
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     Vec3 PointOf(const PointerEventData& eventData) const;
     void CountIfCorrect(Vec2 screen);
     void UploadTexture(IntRect rect);

@@ -10,18 +10,18 @@
 namespace vindrel {
 
 class AnimatedProgressbar : public Component {
-public:
+  public:
     Ref<RawImage> m_barUI;
     float m_speed = 0.002f;  // pattern scroll per frame (uv units)
 
     float FillAmount() const { return m_fillAmount; }
     void SetFillAmount(float value);
 
-protected:
+  protected:
     void Awake() override { Init(); }
     void Update() override;
 
-private:
+  private:
     void Init();
     float m_fillAmount = 0;
     float m_initUvRectWidth = 1;
@@ -29,17 +29,17 @@ private:
 };
 
 class LoadSceneScript : public Component {
-public:
+  public:
     Ref<AnimatedProgressbar> _progressBar;
     std::string _firstGameSceneName = "GameScene";
     static constexpr float _period1 = 0.1f, _period2 = 0.3f;
     static constexpr float speed1 = 0.1f, speed2 = 0.3f, speed3 = 0.5f;
     float _amount = 0;
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     bool loading_ = false;
 };
 

@@ -41,7 +41,8 @@ bool ParsePoints(const json& j, std::vector<Vec2>& out) {
 }
 
 bool ParseRange(const json& j, StageRecord::Range& out) {
-    if (!j.is_object() || !j.contains("min") || !j.contains("max") || !j["min"].is_number() || !j["max"].is_number())
+    if (!j.is_object() || !j.contains("min") || !j.contains("max") || !j["min"].is_number() ||
+        !j["max"].is_number())
         return false;
     out = {j["min"].get<float>(), j["max"].get<float>()};
     return out.min <= out.max;
@@ -54,7 +55,10 @@ bool ParseHexColor(const std::string& text, Color& out) {
     unsigned value = 0;
     for (size_t i = 1; i < text.size(); ++i) {
         char c = text[i];
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
         if (digit < 0) return false;
         value = value * 16 + unsigned(digit);
     }
@@ -103,12 +107,14 @@ bool ParseStageRecord(const std::string& text, StageRecord& out, std::string& er
         }
         r.guide = StageRecord::Guide{{g["x"].get<float>(), g["y"].get<float>()}, g.value("radius", 60.f)};
     }
-    if (!ParseRange(j.value("distanceRange", json()), r.distance) || !ParseRange(j.value("widthRange", json()), r.width) ||
+    if (!ParseRange(j.value("distanceRange", json()), r.distance) ||
+        !ParseRange(j.value("widthRange", json()), r.width) ||
         !ParseRange(j.value("heightRange", json()), r.height)) {
         error = "distanceRange, widthRange and heightRange need numbers min <= max";
         return false;
     }
-    if (j.contains("inkColor") && (!j["inkColor"].is_string() || !ParseHexColor(j["inkColor"].get<std::string>(), r.ink))) {
+    if (j.contains("inkColor") &&
+        (!j["inkColor"].is_string() || !ParseHexColor(j["inkColor"].get<std::string>(), r.ink))) {
         error = "inkColor must be #RRGGBB or #RRGGBBAA";
         return false;
     }

@@ -32,7 +32,9 @@ constexpr float PICTURE_SIZE = 1000.f;
 
 // A picture point (top-left origin, y down) in the local space of an object centred on the
 // picture (world units, y up).
-inline Vec2 PictureToLocal(Vec2 p) { return {p.x - PICTURE_SIZE / 2, PICTURE_SIZE / 2 - p.y}; }
+inline Vec2 PictureToLocal(Vec2 p) {
+    return {p.x - PICTURE_SIZE / 2, PICTURE_SIZE / 2 - p.y};
+}
 
 // Parses one stage.json text; false with a reason when it is not a valid record.
 bool ParseStageRecord(const std::string& json, StageRecord& out, std::string& error);

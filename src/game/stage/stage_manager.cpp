@@ -31,7 +31,9 @@ void SetShown(const Ref<T>& c, bool shown) {
 }
 }  // namespace
 
-void StageManager::Awake() { ClaimSingleton(Singleton, *this); }
+void StageManager::Awake() {
+    ClaimSingleton(Singleton, *this);
+}
 
 void StageManager::Start() {
     if (Singleton.get() != this) return;
@@ -46,8 +48,12 @@ void StageManager::Start() {
         _imageSetModelDic.emplace(model.Id, model);
     SetShown(_myAppVideoClip, false);
     if (_btnNext)
-        _btnNext->OnClickAsObservable().TakeUntilDestroy(gameObject()).Subscribe([this](Unit) { OnNextClicked(); }).AddTo(*this);
-    if (_btnHint) AddSubscription(_btnHint->OnClickAsObservable().Subscribe([this](Unit) { OnHintClicked(); }));
+        _btnNext->OnClickAsObservable()
+            .TakeUntilDestroy(gameObject())
+            .Subscribe([this](Unit) { OnNextClicked(); })
+            .AddTo(*this);
+    if (_btnHint)
+        AddSubscription(_btnHint->OnClickAsObservable().Subscribe([this](Unit) { OnHintClicked(); }));
     int cleared = ClearedStageLevel::Value;
     _currentLevel = cleared + 1;
     Init(cleared + 1);
@@ -86,7 +92,8 @@ void StageManager::Init(int currentLevel) {
 
 int StageManager::GetStageIdFromLevel(int level) {
     RemoteConfigDataStore* store = RemoteConfigDataStore::Instance(world());
-    const std::vector<int>& ids = store ? store->StageIdList.Value : RemoteConfigDataStore::DefaultStageIdList();
+    const std::vector<int>& ids =
+        store ? store->StageIdList.Value : RemoteConfigDataStore::DefaultStageIdList();
     Log("idList: " + std::to_string(ids.size()));
     // The signed remainder; a level below 1 (never passed by the game) wraps instead of
     // indexing before the list.
@@ -104,7 +111,8 @@ void StageManager::SetDayText(int level) {
 
 bool StageManager::IsSuccess(const ImageSet& imageSet, const DrawResult& result) {
     float rate = float(result.CorrectCount) / float(result.TotalCount);
-    Log("result 01 : result.CorrectRate : " + FloatText(rate) + " , correctRateBorder : " + FloatText(correctRateBorder));
+    Log("result 01 : result.CorrectRate : " + FloatText(rate) +
+        " , correctRateBorder : " + FloatText(correctRateBorder));
     bool distance = imageSet.DistanceRange.IsInner(result.Distance);
     bool width = imageSet.WidthRange.IsInner(result.RectWidth);
     bool height = imageSet.HeightRange.IsInner(result.RectHeight);
@@ -254,7 +262,8 @@ void StageManager::OnHintClicked() {
         SetShown(self->_btnHint, false);
     };
     if (_currentLevel > 2) {
-        if (RewardIntegrator* reward = RewardIntegrator::Singleton.get()) reward->ShowReward("get_tips", show);
+        if (RewardIntegrator* reward = RewardIntegrator::Singleton.get())
+            reward->ShowReward("get_tips", show);
     } else {
         show();
     }

@@ -28,7 +28,7 @@ class DiamondAnimator;
 class RoomManager;
 
 class StageManager : public Component {
-public:
+  public:
     Ref<ImageSet> _targetImageSet;
     std::vector<ImageSetModel> _imageSetModels;
     Ref<Text> _dayText;
@@ -78,11 +78,11 @@ public:
     int wrongCount() const { return _wrongCount; }
     const DrawResult& lastDrawResult() const { return lastDrawResult_; }
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     void OnStroke(const DrawResult& result);
     void OnNextClicked();
     void OnHintClicked();

@@ -7,14 +7,14 @@
 namespace vindrel {
 
 class TimeScaler : public Component {
-public:
+  public:
     static inline Ref<TimeScaler> _Instance;
     int _Count = 0;
 
     static void Pause();
     static void Resume();
 
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -12,6 +12,8 @@ void RatingPanel::Show() {
     gameObject().SetActive(true);
 }
 
-void RatingPanel::Hide() { gameObject().SetActive(false); }
+void RatingPanel::Hide() {
+    gameObject().SetActive(false);
+}
 
 }  // namespace vindrel

@@ -7,7 +7,7 @@
 namespace vindrel {
 
 class RatingPanel : public Component {
-public:
+  public:
     static constexpr const char* ALREADY_RATED = "ALREADY_RATED";
     void Show();
     void Hide();

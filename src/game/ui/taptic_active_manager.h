@@ -5,7 +5,7 @@
 namespace vindrel {
 
 class TapticActiveManager : public SceneSingleton<TapticActiveManager> {
-public:
+  public:
     void Impact();
 };
 

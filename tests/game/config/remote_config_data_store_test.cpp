@@ -14,7 +14,8 @@ TEST_F(RemoteConfigTest, StageListHas200DistinctIdsWithoutEightToTen) {
     ASSERT_EQ(ids.size(), 200u);
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 200u);
     for (int missing : {8, 9, 10}) EXPECT_EQ(std::count(ids.begin(), ids.end(), missing), 0);
-    EXPECT_EQ((std::vector<int>(ids.begin(), ids.begin() + 9)), (std::vector<int>{1, 2, 3, 4, 5, 6, 85, 11, 12}));
+    EXPECT_EQ((std::vector<int>(ids.begin(), ids.begin() + 9)),
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 85, 11, 12}));
     EXPECT_EQ(ids[74], 7);
     EXPECT_EQ(ids[15], 192);
     EXPECT_EQ(ids[25], 130);
@@ -34,7 +35,9 @@ TEST_F(RemoteConfigTest, DefaultsMapAndLogLines) {
     store.VersionFetchComplete(RemoteConfigDataStore::FetchOutcome::Faulted);
     store.ApplyValues();
     EXPECT_TRUE(runner.log().Contains("Fetch encountered an error."));
-    EXPECT_EQ(runner.log().Texts().back().rfind("----RC ApplyValue-----\n StageList: 1, 2, 3, 4, 5, 6, 85, 11", 0), 0u);
+    EXPECT_EQ(
+        runner.log().Texts().back().rfind("----RC ApplyValue-----\n StageList: 1, 2, 3, 4, 5, 6, 85, 11", 0),
+        0u);
 }
 
 TEST_F(RemoteConfigTest, StartKeepsTheStoreAndNeverFetches) {

@@ -24,9 +24,10 @@ TEST_F(SingletonTest, SceneSingletonKeepsTheFirstAndTheSecondRemovesItself) {
     runner.Frame();
     EXPECT_EQ(Store::Instance(world)->gameObject().name(), "First");
     EXPECT_EQ(world.FindObject("Second"), nullptr);
-    EXPECT_EQ(runner.log().Count("Storeは既にシーン内の別のオブジェクトにアタッチされているため、破棄しました。"
-                                 "アタッチされているオブジェクトはFirstです。"),
-              1);
+    EXPECT_EQ(
+        runner.log().Count("Storeは既にシーン内の別のオブジェクトにアタッチされているため、破棄しました。"
+                           "アタッチされているオブジェクトはFirstです。"),
+        1);
 }
 
 TEST_F(SingletonTest, SceneSingletonWithoutComponentWarnsEveryCall) {

@@ -84,7 +84,8 @@ TEST_F(FeedbackTest, LoadingBarClampsAndLoadsTheGameSceneOnce) {
     loader._progressBar = Ref<AnimatedProgressbar>(&progress);
     float maxFill = 0;
     bool loaded = runner.RunUntil([&] {
-        if (auto* p = world.FindObjectOfType<AnimatedProgressbar>()) maxFill = std::max(maxFill, p->FillAmount());
+        if (auto* p = world.FindObjectOfType<AnimatedProgressbar>())
+            maxFill = std::max(maxFill, p->FillAmount());
         return loads > 0;
     });
     ASSERT_TRUE(loaded);
