@@ -454,6 +454,30 @@ void World::RemoveSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
+PhaseHookId World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    phaseHooks_.push_back({++lastPhaseHook_, phase, std::move(hook), !inFrame_});
+    return lastPhaseHook_;
+}
+
+void World::RemovePhaseHook(PhaseHookId id) {
+    std::erase_if(phaseHooks_, [id](const PhaseHook& h) { return h.id == id; });
+}
+
+void World::RunPhaseHooks(FramePhase phase) {
+    if (phaseHooks_.empty()) return;
+    // Hooks may add or remove hooks: walk the ids present now and look each up again.
+    std::vector<PhaseHookId> due;
+    for (const PhaseHook& h : phaseHooks_)
+        if (h.phase == phase && h.armed) due.push_back(h.id);
+    for (PhaseHookId id : due) {
+        auto it = std::find_if(phaseHooks_.begin(), phaseHooks_.end(),
+                               [id](const PhaseHook& h) { return h.id == id; });
+        if (it == phaseHooks_.end() || !it->hook) continue;
+        auto hook = it->hook;  // a copy: the hook may remove itself while it runs
+        hook();
+    }
+}
+
 void World::Frame() {
     inFrame_ = true;
     // 1. time and platform events
@@ -466,6 +490,7 @@ void World::Frame() {
     auto events = std::move(platformQueue_);
     platformQueue_.clear();
     for (const PlatformEvent& event : events) HandleEvent(event);
+    RunPhaseHooks(FramePhase::Events);
     float scaled = real * time_.timeScale;
 
     // 2. fixed steps, on scaled time (none while the time scale is 0)
@@ -483,6 +508,7 @@ void World::Frame() {
     if (steps == 8) fixedAccumulator_ = 0;  // fell too far behind: drop the backlog
     time_.deltaTime = scaled;
     time_.time = frameStart + scaled;
+    RunPhaseHooks(FramePhase::FixedSteps);
 
     // 3. pointer input
     auto pointers = std::move(pointerQueue_);
@@ -491,6 +517,7 @@ void World::Frame() {
         for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->DispatchPointers(pointers);
         MarkChanged();
     }
+    RunPhaseHooks(FramePhase::Pointers);
 
     // 4. Start, then Update
     auto live = LiveComponents();
@@ -501,21 +528,26 @@ void World::Frame() {
         }
     for (auto& ref : live)
         if (Component* c = ref.get(); c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    RunPhaseHooks(FramePhase::Update);
 
     // 5. timers
     routines_.ResumeNextFrameWaits();
     timers_.RunDue(time_.time, time_.unscaledTime);
+    RunPhaseHooks(FramePhase::Timers);
 
     // 6. tweens, then LateUpdate
     if (tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime)) MarkChanged();
     for (auto& ref : LiveComponents())
         if (Component* c = ref.get(); c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    RunPhaseHooks(FramePhase::LateUpdate);
 
     // 7. render
     for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->Render();
+    RunPhaseHooks(FramePhase::Render);
 
     // 8. end of frame
     routines_.ResumeEndOfFrameWaits();
+    RunPhaseHooks(FramePhase::EndOfFrame);
 
     // 9. destroys, scene load, store flush
     ProcessDestroys();
@@ -524,6 +556,8 @@ void World::Frame() {
         LoadSceneNow(name);
     }
     if (PrefStore* prefs = CurrentServices().prefs) prefs->Tick(time_.unscaledTime);
+    RunPhaseHooks(FramePhase::Cleanup);
+    for (PhaseHook& h : phaseHooks_) h.armed = true;
     inFrame_ = false;
 }
 

@@ -18,7 +18,12 @@
 // re-parented during a walk are seen from the next walk on, destroyed ones are skipped.
 // While a scene is built or a subtree cloned, Awake/OnEnable wait until the build is done,
 // so references set up by the builder are in place when they run.
+//
+// The app and the game join the frame through phase hooks: a hook added for a FramePhase runs
+// at the end of that phase, after the engine's own work in it, in the order hooks were added.
+// A hook added during a frame first runs at the next frame; a removed one never runs again.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,6 +62,21 @@ class EngineSystem {
     virtual void DispatchPointers(const std::vector<PointerInput>& /*events*/) {}
     virtual void Render() {}
 };
+
+// The steps of the frame order above, by number.
+enum class FramePhase {
+    Events = 1,
+    FixedSteps,
+    Pointers,
+    Update,
+    Timers,
+    LateUpdate,
+    Render,
+    EndOfFrame,
+    Cleanup,
+};
+
+using PhaseHookId = std::uint64_t;
 
 class World final : public Scheduler {
   public:
@@ -145,6 +165,9 @@ class World final : public Scheduler {
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
     bool paused() const { return paused_; }
+    // Runs `hook` at the end of `phase` every frame until removed.
+    PhaseHookId AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    void RemovePhaseHook(PhaseHookId id);
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
     // The first added system of type T, or null.
@@ -190,6 +213,7 @@ class World final : public Scheduler {
     std::vector<Ref<Component>> LiveComponents();
     void SendPause(bool paused);
     void HandleEvent(const PlatformEvent& event);
+    void RunPhaseHooks(FramePhase phase);
 
     const Clock& clock_;
     double lastClock_ = 0;
@@ -210,6 +234,14 @@ class World final : public Scheduler {
     std::vector<Ref<GameObject>> pendingSyncs_;
     std::map<int, std::string> layers_;
     std::vector<EngineSystem*> systems_;
+    struct PhaseHook {
+        PhaseHookId id;
+        FramePhase phase;
+        std::function<void()> hook;
+        bool armed;  // false until the frame it was added in has ended
+    };
+    std::vector<PhaseHook> phaseHooks_;
+    PhaseHookId lastPhaseHook_ = 0;
     std::vector<PlatformEvent> platformQueue_;
     std::vector<PointerInput> pointerQueue_;
     Vec2 windowSize_{540, 960};

@@ -81,6 +81,51 @@ TEST_F(WorldTest, DisabledComponentAwakesButGetsNoEnableOrUpdates) {
     EXPECT_EQ(log.back(), "R.OnEnable");
 }
 
+TEST_F(WorldTest, PhaseHooksRunAtTheEndOfTheirPhaseInTheFrameOrder) {
+    struct RenderRecorder : EngineSystem {
+        Log* log;
+        explicit RenderRecorder(Log* l) : log(l) {}
+        void Render() override { log->push_back("render"); }
+    } render(&log);
+    world.AddSystem(&render);
+    world.CreateObject("O").AddComponent<Recorder>(&log, "R");
+    world.ScheduleScaled(0, [&] { log.push_back("timer"); });
+    // Added out of order: each runs in its own phase; two of one phase keep the order added.
+    const std::pair<FramePhase, const char*> hooks[] = {
+        {FramePhase::Cleanup, "9"},    {FramePhase::Update, "4a"},    {FramePhase::Events, "1"},
+        {FramePhase::Render, "7"},     {FramePhase::FixedSteps, "2"}, {FramePhase::Update, "4b"},
+        {FramePhase::Timers, "5"},     {FramePhase::Pointers, "3"},   {FramePhase::LateUpdate, "6"},
+        {FramePhase::EndOfFrame, "8"},
+    };
+    for (auto [phase, name] : hooks)
+        world.AddPhaseHook(phase, [this, n = std::string(name)] { log.push_back(n); });
+    log.clear();
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"1", "R.FixedUpdate", "2", "3", "R.Start", "R.Update", "4a", "4b", "timer", "5",
+                        "R.LateUpdate", "6", "render", "7", "8", "9"}));
+    world.RemoveSystem(&render);
+}
+
+TEST_F(WorldTest, PhaseHooksAddedOrRemovedDuringAFrameTakeEffectAsDocumented) {
+    PhaseHookId late = 0;
+    PhaseHookId self = 0;
+    int lateRuns = 0, selfRuns = 0, addedRuns = 0;
+    late = world.AddPhaseHook(FramePhase::LateUpdate, [&] { ++lateRuns; });
+    self = world.AddPhaseHook(FramePhase::Update, [&] {
+        ++selfRuns;
+        world.RemovePhaseHook(self);  // removing itself while it runs is safe
+        world.RemovePhaseHook(late);  // a later phase of this frame no longer runs it
+        world.AddPhaseHook(FramePhase::Timers, [&] { ++addedRuns; });
+    });
+    runner.Frame();
+    EXPECT_EQ(selfRuns, 1);
+    EXPECT_EQ(lateRuns, 0);
+    EXPECT_EQ(addedRuns, 0) << "a hook added during a frame waits for the next frame";
+    runner.Frame();
+    EXPECT_EQ(selfRuns, 1);
+    EXPECT_EQ(addedRuns, 1);
+}
+
 TEST_F(WorldTest, PauseAndResumeReachLiveComponentsAtTheNextFrame) {
     GameObject& o = world.CreateObject("O");
     o.AddComponent<Recorder>(&log, "R").recordUpdates = false;
