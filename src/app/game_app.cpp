@@ -214,16 +214,12 @@ int RunGame(const Options& o) {
         }
         Rect r = object->transform().rect();
         Vec2 centre = object->transform().TransformPoint(Vec3(r.center())).xy();
-        Vec2 screen = world.WorldToScreen(centre);
-        at = {screen.x + world.viewport().x, world.viewport().y + world.viewport().height - screen.y};
+        at = world.WorldToWindow(centre);
         return true;
     };
     host.answerLine = [&] {
         std::vector<Vec2> out;
-        for (Vec2 p : CurrentAnswerLine(world)) {
-            Vec2 s = world.WorldToScreen(p);
-            out.push_back({s.x + world.viewport().x, world.viewport().y + world.viewport().height - s.y});
-        }
+        for (Vec2 p : CurrentAnswerLine(world)) out.push_back(world.WorldToWindow(p));
         return out;
     };
     host.pause = [&](bool paused) {

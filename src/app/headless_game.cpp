@@ -58,9 +58,7 @@ void HeadlessGame::RunSeconds(double seconds) {
 }
 
 Vec2 HeadlessGame::ToWindow(Vec2 p) {
-    World& w = runner_.world();
-    Vec2 s = w.WorldToScreen(p);
-    return {s.x + w.viewport().x, w.viewport().y + w.viewport().height - s.y};
+    return runner_.world().WorldToWindow(p);
 }
 
 void HeadlessGame::Stroke(const std::vector<Vec2>& points, double seconds) {

@@ -9,14 +9,12 @@ namespace vindrel {
 
 nlohmann::json SceneDumpJson(World& world) {
     nlohmann::json objects = nlohmann::json::array();
-    Rect vp = world.viewport();
     for (GameObject* root : world.Roots())
         root->Walk([&](GameObject& o) {
             auto corners = o.transform().GetWorldCorners();
             float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
             for (Vec3 c : corners) {
-                Vec2 s = world.WorldToScreen(c.xy());
-                Vec2 w{s.x + vp.x, vp.y + vp.height - s.y};
+                Vec2 w = world.WorldToWindow(c.xy());
                 x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x),
                 y1 = std::max(y1, w.y);
             }

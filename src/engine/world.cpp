@@ -7,6 +7,7 @@
 #include "engine/services.h"
 #include "engine/tween.h"
 #include "platform/pref_store.h"
+#include "platform/render_device.h"
 
 namespace vindrel {
 
@@ -355,14 +356,12 @@ TimerId World::ScheduleScaled(double delaySeconds, TimerQueue::Callback callback
 // ---------------------------------------------------------------- screen
 
 void World::SetWindowSize(int width, int height) {
-    windowSize_ = {float(std::max(width, 1)), float(std::max(height, 1))};
-    float aspect = REFERENCE_WIDTH / REFERENCE_HEIGHT;
-    float w = windowSize_.x, h = windowSize_.y;
-    if (w / h > aspect)
-        w = h * aspect;  // too wide: bars left and right
-    else
-        h = w / aspect;  // too tall: bars top and bottom
-    viewport_ = {std::round((windowSize_.x - w) / 2), std::round((windowSize_.y - h) / 2), w, h};
+    const IntSize window{std::max(width, 1), std::max(height, 1)};
+    windowSize_ = {float(window.width), float(window.height)};
+    const IntRect box = LetterboxViewport(window, REFERENCE_WIDTH, REFERENCE_HEIGHT);
+    viewport_ = {float(box.x), float(box.y), float(box.width), float(box.height)};
+    // Whole pixels make the two scales differ a little; the smaller keeps the canvas inside.
+    canvasScale_ = std::min(viewport_.width / REFERENCE_WIDTH, viewport_.height / REFERENCE_HEIGHT);
     MarkChanged();
 }
 
@@ -370,14 +369,21 @@ Vec2 World::WindowToScreen(Vec2 window) const {
     return {window.x - viewport_.x, viewport_.y + viewport_.height - window.y};
 }
 
+Vec2 World::ScreenToWindow(Vec2 screen) const {
+    return {screen.x + viewport_.x, viewport_.y + viewport_.height - screen.y};
+}
+
 Vec2 World::ScreenToWorld(Vec2 screen) const {
-    float s = canvasScaleFactor();
-    return {(screen.x - viewport_.width / 2) / s, (screen.y - viewport_.height / 2) / s};
+    return {(screen.x - viewport_.width / 2) / canvasScale_,
+            (screen.y - viewport_.height / 2) / canvasScale_};
 }
 
 Vec2 World::WorldToScreen(Vec2 world) const {
-    float s = canvasScaleFactor();
-    return {world.x * s + viewport_.width / 2, world.y * s + viewport_.height / 2};
+    return {world.x * canvasScale_ + viewport_.width / 2, world.y * canvasScale_ + viewport_.height / 2};
+}
+
+Affine2D World::WorldToScreenMatrix() const {
+    return Affine2D::Trs({viewport_.width / 2, viewport_.height / 2}, 0, {canvasScale_, canvasScale_});
 }
 
 // ---------------------------------------------------------------- frame

@@ -145,15 +145,23 @@ class World final : public Scheduler {
     TimerId ScheduleScaled(double delaySeconds, TimerQueue::Callback callback) override;
     void CancelTimer(TimerId id) override { timers_.Cancel(id); }
 
-    // --- screen: the viewport is the largest 9:16 rectangle centred in the window
+    // --- screen. Three spaces: window pixels (origin top-left, y down), screen pixels (the
+    // canvas's viewport, origin bottom-left, y up) and world units (design pixels, origin at the
+    // canvas centre, y up). The viewport is the canvas's letterbox rectangle in the window
+    // (LetterboxViewport: whole pixels, centred), the same rectangle the renderer draws into.
     void SetWindowSize(int width, int height);
     Vec2 windowSize() const { return windowSize_; }
     Rect viewport() const { return viewport_; }  // in window pixels, origin top-left
     Vec2 screenSize() const { return viewport_.size(); }
-    float canvasScaleFactor() const { return viewport_.width / REFERENCE_WIDTH; }
+    // Screen pixels per world unit: the canvas fits inside the viewport's whole pixels.
+    float canvasScaleFactor() const { return canvasScale_; }
     Vec2 WindowToScreen(Vec2 window) const;
+    Vec2 ScreenToWindow(Vec2 screen) const;
     Vec2 ScreenToWorld(Vec2 screen) const;
     Vec2 WorldToScreen(Vec2 world) const;
+    Vec2 WorldToWindow(Vec2 world) const { return ScreenToWindow(WorldToScreen(world)); }
+    // WorldToScreen as a transform, for drawing.
+    Affine2D WorldToScreenMatrix() const;
     // Last known position of the primary pointer, in screen space.
     Vec2 pointerPosition() const { return pointerPosition_; }
     bool pointerPressed() const { return pointerPressed_; }
@@ -246,6 +254,7 @@ class World final : public Scheduler {
     std::vector<PointerInput> pointerQueue_;
     Vec2 windowSize_{540, 960};
     Rect viewport_{0, 0, 540, 960};
+    float canvasScale_ = 0.5f;
     Vec2 pointerPosition_{};
     bool pointerPressed_ = false;
     bool quitRequested_ = false;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/runner.h"
+#include "platform/render_device.h"
 
 namespace vindrel {
 namespace {
@@ -85,8 +89,8 @@ TEST_F(RectTest, ReparentingKeepsOrDropsWorldPlacement) {
 TEST(Screen, LetterboxAndConversions) {
     HeadlessRunner runner;
     World& world = runner.world();
-    world.SetWindowSize(1080, 1080);  // square window: bars left and right
-    EXPECT_NEAR(world.viewport().width, 607.5f, 1e-3);
+    world.SetWindowSize(1080, 1080);                         // square window: bars left and right
+    EXPECT_EQ(world.viewport(), (Rect{236, 0, 608, 1080}));  // whole pixels, as drawn
     EXPECT_NEAR(world.canvasScaleFactor(), 0.5625f, 1e-5);
     Vec2 centre = world.WindowToScreen({540, 540});
     EXPECT_NEAR(centre.x, 303.75f, 0.5f);
@@ -96,6 +100,41 @@ TEST(Screen, LetterboxAndConversions) {
     Vec2 back = world.WorldToScreen(world.ScreenToWorld({10, 20}));
     EXPECT_NEAR(back.x, 10, 1e-3);
     EXPECT_NEAR(back.y, 20, 1e-3);
+}
+
+// The viewport the World maps input through is the rectangle the renderer draws into, and the
+// conversions between window, screen and world agree with it on every window shape.
+TEST(Screen, ViewportIsTheDrawnLetterboxOnEveryWindowShape) {
+    HeadlessRunner runner;
+    World& world = runner.world();
+    for (IntSize window : {IntSize{540, 960}, IntSize{1080, 960}, IntSize{541, 1500}, IntSize{1001, 1001},
+                           IntSize{3, 2000}, IntSize{0, -4}}) {
+        SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+        world.SetWindowSize(window.width, window.height);
+        const Rect vp = world.viewport();
+        const IntRect drawn = LetterboxViewport({std::max(window.width, 1), std::max(window.height, 1)},
+                                                REFERENCE_WIDTH, REFERENCE_HEIGHT);
+        EXPECT_EQ(vp, (Rect{float(drawn.x), float(drawn.y), float(drawn.width), float(drawn.height)}));
+        ASSERT_FALSE(drawn.Empty());
+        // The canvas fits inside and fills one side to within a pixel.
+        const float s = world.canvasScaleFactor();
+        EXPECT_LE(REFERENCE_WIDTH * s, vp.width + 1e-3f);
+        EXPECT_LE(REFERENCE_HEIGHT * s, vp.height + 1e-3f);
+        EXPECT_TRUE(vp.width - REFERENCE_WIDTH * s < 1.f || vp.height - REFERENCE_HEIGHT * s < 1.f);
+        // The canvas's top-left corner is the viewport's top-left corner in the window.
+        Vec2 corner = world.WorldToWindow({-REFERENCE_WIDTH / 2, REFERENCE_HEIGHT / 2});
+        EXPECT_NEAR(corner.x, vp.x + (vp.width - REFERENCE_WIDTH * s) / 2, 1e-2f);
+        EXPECT_NEAR(corner.y, vp.y + (vp.height - REFERENCE_HEIGHT * s) / 2, 1e-2f);
+        for (Vec2 p : {Vec2{0, 0}, Vec2{vp.x + 1, vp.y + 2}, Vec2{17.5f, 33.25f}}) {
+            Vec2 back = world.ScreenToWindow(world.WindowToScreen(p));
+            EXPECT_NEAR(back.x, p.x, 1e-3f);
+            EXPECT_NEAR(back.y, p.y, 1e-3f);
+        }
+        Affine2D m = world.WorldToScreenMatrix();
+        Vec2 viaMatrix = m.Apply({100, -250}), viaCall = world.WorldToScreen({100, -250});
+        EXPECT_NEAR(viaMatrix.x, viaCall.x, 1e-3f);
+        EXPECT_NEAR(viaMatrix.y, viaCall.y, 1e-3f);
+    }
 }
 
 }  // namespace

@@ -75,10 +75,8 @@ void UiRenderer::Render() {
                       static_cast<int>(vp.width), static_cast<int>(vp.height)};
     list_.clearColor = clearColor;
     list_.barColor = barColor;
-    const float s = world_.canvasScaleFactor();
-    const Affine2D worldToViewport = Affine2D::Trs({vp.width / 2, vp.height / 2}, 0, {s, s});
     DrawListBuilder builder(list_);
-    UiPainter painter(builder, worldToViewport, font_, fontTexture_);
+    UiPainter painter(builder, world_.WorldToScreenMatrix(), font_, fontTexture_);
     for (GameObject* root : world_.Roots()) Visit(*root, painter);
     if (int open = builder.Finish()) LogError("ui: " + std::to_string(open) + " masks left open; closed");
     stats_ = device_.Render(list_);
