@@ -24,6 +24,7 @@
 #include "engine/ui/ui_renderer.h"
 #include "engine/world.h"
 #include "game/stage/automation.h"
+#include "game/stage/stage_catalog.h"
 #include "platform/url_opener.h"
 #include "scenes/scenes.h"
 #ifdef VINDREL_HAS_DESKTOP
@@ -120,6 +121,13 @@ int RunGame(const Options& o) {
     }
 
     std::string assetRoot = FindAssetRoot();
+    std::vector<int> stageIds;
+    std::string stageProblem;
+    if (!ReadStageIndex(assetRoot, stageIds, stageProblem)) {
+        // A broken install: say so and stop, rather than open a game with no day to play.
+        LogError("vindrel: cannot start, there is nothing to play: " + stageProblem);
+        return 1;
+    }
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     SqlitePrefStore store(dataDir, [](std::string_view line) { LogError(line); });
     Settings settings = Settings::FromFile(assetRoot + "/settings.json");

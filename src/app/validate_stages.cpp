@@ -13,6 +13,7 @@
 #include "app/headless_game.h"
 #include "engine/log.h"
 #include "game/stage/line_drawer.h"
+#include "game/stage/stage_catalog.h"
 #include "game/stage/stage_manager.h"
 #include "platform/memory_pref_store.h"
 
@@ -93,6 +94,12 @@ int RunValidateStages(int argc, char** argv) {
             assetRoot = dir.substr(0, dir.rfind('/')) + "/../assets";
         }
     }
+    std::vector<int> listed;
+    std::string problem;
+    if (!ReadStageIndex(assetRoot, listed, problem)) {
+        std::fprintf(stderr, "validate-stages: %s\n", problem.c_str());
+        return 1;
+    }
     Logger::Get().SetStderr(false);  // the game's own log lines are not the report
     MemoryPrefStore prefs;
     HeadlessGame game(prefs, assetRoot);
@@ -125,10 +132,12 @@ int RunValidateStages(int argc, char** argv) {
 
     int failures = 0;
     const std::vector<ImageSetModel>& models = stage.ImageSetModelList();
-    if (models.empty()) {
-        std::printf("no stages found under %s\n", assetRoot.c_str());
-        return 1;
-    }
+    // A listed stage whose record did not load is left out of the game: it fails here.
+    for (int id : listed)
+        if (std::none_of(models.begin(), models.end(), [id](const ImageSetModel& m) { return m.Id == id; })) {
+            ++failures;
+            std::printf("stage %03d FAILED: its record did not load (see stages/%03d/stage.json)\n", id, id);
+        }
     for (const ImageSetModel& model : models) {
         imageSet.Init(model);
         game.Frame();
@@ -163,7 +172,7 @@ int RunValidateStages(int argc, char** argv) {
             std::printf("stage %03d FAILED: %s\n", model.Id, all.c_str());
         }
     }
-    std::printf("%zu stages, %d failed\n", models.size(), failures);
+    std::printf("%zu stages, %d failed\n", listed.size(), failures);
     return failures == 0 ? 0 : 1;
 }
 

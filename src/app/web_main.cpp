@@ -16,10 +16,8 @@
 #include <emscripten/html5.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +38,7 @@
 #include "game/config/remote_config_data_store.h"
 #include "game/foundation/cleared_stage_level.h"
 #include "game/stage/automation.h"
+#include "game/stage/stage_catalog.h"
 #include "scenes/scenes.h"
 
 namespace vindrel {
@@ -85,18 +84,6 @@ class EngineLogSink final : public LogSink {
   public:
     void Write(LogLevel level, std::string_view line) override { Logger::Get().Write(level, line); }
 };
-
-std::vector<int> ShippedStageIds(const std::string& root) {
-    std::ifstream in(root + "/stages/index.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json index = nlohmann::json::parse(text.str(), nullptr, false);
-    std::vector<int> ids;
-    if (index.is_object() && index.contains("stages") && index["stages"].is_array())
-        for (const auto& id : index["stages"])
-            if (id.is_number_integer()) ids.push_back(id.get<int>());
-    return ids;
-}
 
 // The stage a level shows, as the stage flow picks it (StageManager::GetStageIdFromLevel):
 // the configured list's entry when that stage is shipped, else the shipped list's. Only the
@@ -171,8 +158,7 @@ bool WebApp::Init(std::string& error) {
     // The pictures first, so they arrive while the WebGL context and the font are set up.
     fetcher_ = std::make_unique<web::WebAssetFetcher>(ASSET_URL, root);
     configuredStages_ = RemoteConfigDataStore::DefaultStageIdList();
-    shippedStages_ = ShippedStageIds(root);
-    if (shippedStages_.empty()) LogError("web: no stage index in the preloaded assets");
+    if (!ReadStageIndex(root, shippedStages_, error)) return false;  // nothing to play
     const int level = store_->GetInt(ClearedStageLevel::KEY, ClearedStageLevel::defaultValue) + 1;
     firstPictures_ = StagePictures(StageForLevel(level, configuredStages_, shippedStages_));
     for (const std::string& path : firstPictures_) fetcher_->Request(path, true);

@@ -123,22 +123,40 @@ bool ParseStageRecord(const std::string& text, StageRecord& out, std::string& er
     return true;
 }
 
-std::vector<StageRecord> LoadStageCatalog(const std::string& assetRoot) {
-    std::vector<StageRecord> records;
+bool ReadStageIndex(const std::string& assetRoot, std::vector<int>& ids, std::string& problem) {
+    ids.clear();
+    const std::string path = assetRoot + "/stages/index.json";
+    const char* expected = "it should hold {\"stages\": [1, 2, ...]}, the ids of the stages to play";
     std::string text;
-    std::string indexPath = assetRoot + "/stages/index.json";
-    if (!ReadFile(indexPath, text)) {
-        LogError("stages: cannot read " + indexPath);
-        return records;
+    if (!ReadFile(path, text)) {
+        problem = fmt::format("cannot read {}; {}", path, expected);
+        return false;
     }
     json index = json::parse(text, nullptr, false);
-    if (index.is_discarded() || !index.contains("stages") || !index["stages"].is_array()) {
-        LogError("stages: " + indexPath + " has no \"stages\" list");
+    if (index.is_discarded() || !index.is_object() || !index.contains("stages") ||
+        !index["stages"].is_array()) {
+        problem = fmt::format("{} has no \"stages\" list; {}", path, expected);
+        return false;
+    }
+    for (const json& id : index["stages"])
+        if (id.is_number_integer()) ids.push_back(id.get<int>());
+    if (ids.empty()) {
+        problem = fmt::format("{} lists no stages; {}", path, expected);
+        return false;
+    }
+    return true;
+}
+
+std::vector<StageRecord> LoadStageCatalog(const std::string& assetRoot) {
+    std::vector<StageRecord> records;
+    std::vector<int> ids;
+    std::string problem;
+    if (!ReadStageIndex(assetRoot, ids, problem)) {
+        LogError("stages: " + problem);
         return records;
     }
-    for (const json& idJson : index["stages"]) {
-        if (!idJson.is_number_integer()) continue;
-        int id = idJson.get<int>();
+    std::string text;
+    for (int id : ids) {
         std::string path = fmt::format("{}/stages/{:03d}/stage.json", assetRoot, id);
         StageRecord record;
         std::string error;
@@ -152,6 +170,9 @@ std::vector<StageRecord> LoadStageCatalog(const std::string& assetRoot) {
             records.push_back(std::move(record));
         }
     }
+    if (records.empty())
+        LogError(fmt::format("stages: none of the {} stages listed in {}/stages/index.json could be loaded",
+                             ids.size(), assetRoot));
     return records;
 }
 

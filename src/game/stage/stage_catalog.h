@@ -38,8 +38,12 @@ inline Vec2 PictureToLocal(Vec2 p) {
 
 // Parses one stage.json text; false with a reason when it is not a valid record.
 bool ParseStageRecord(const std::string& json, StageRecord& out, std::string& error);
+// The stage ids listed in `assetRoot`/stages/index.json. False, with what is wrong (which file
+// and what it should hold), when the index is missing, unreadable or lists no stage: the game
+// has nothing to play then, so its entry points refuse to start on it.
+bool ReadStageIndex(const std::string& assetRoot, std::vector<int>& ids, std::string& problem);
 // Every valid record listed in the index under `assetRoot`, in index order. Bad records are
-// logged and left out; a missing index gives an empty list and a log error.
+// logged and left out; an index that ReadStageIndex refuses gives an empty list and a log error.
 std::vector<StageRecord> LoadStageCatalog(const std::string& assetRoot);
 // "#RRGGBB" or "#RRGGBBAA".
 bool ParseHexColor(const std::string& text, Color& out);

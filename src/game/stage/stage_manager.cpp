@@ -77,7 +77,14 @@ void StageManager::Init(int currentLevel) {
     WBNSDKManager::Instance(world())->LogEvent("get_tips");
     stageId = GetStageIdFromLevel(_currentLevel);
     SetDayText(_currentLevel);
-    if (_targetImageSet) {
+    const bool playable = _imageSetModelDic.count(stageId) > 0;
+    if (!playable) {
+        // Only a scene built without stage records gets here; the catalogue logged why.
+        LogError("StageManager: no stage record for level " + std::to_string(_currentLevel) +
+                 "; nothing to play");
+        SetShown(_btnHint, false);
+    }
+    if (_targetImageSet && playable) {
         _targetImageSet->Init(CurrentImageSetModel());
         _targetImageSet->SetNavigationActiveIfNeed(int(_imageSetModels.size()) >= _currentLevel);
     }
@@ -86,8 +93,13 @@ void StageManager::Init(int currentLevel) {
             cracker->Stop();
             cracker->Clear();
         }
-    SetShown(_targetImageSet, true);
+    SetShown(_targetImageSet, playable);
     if (_progress) _progress->SetCurrentPhaseFromLevelBefore(_currentLevel);
+}
+
+const ImageSetModel& StageManager::CurrentImageSetModel() const {
+    auto it = _imageSetModelDic.find(stageId);
+    return it != _imageSetModelDic.end() ? it->second : noStage_;
 }
 
 int StageManager::GetStageIdFromLevel(int level) {
@@ -125,7 +137,7 @@ bool StageManager::IsSuccess(const ImageSet& imageSet, const DrawResult& result)
 void StageManager::OnStroke(const DrawResult& r) {
     lastDrawResult_ = r;
     Log("result -> " + r.ToString() + " , isSucceeded : " + BoolText(isSucceeded));
-    if (isSucceeded) return;
+    if (isSucceeded || !_imageSetModelDic.count(stageId)) return;
     WBNSDKManager::Instance(world())->LogEvent("stage_draw", "stage_level", std::to_string(_currentLevel));
     WBNUtils::SavePrefsIntByKeyValue("hasLoginTenjin", 10);
     if (!_targetImageSet || !IsSuccess(*_targetImageSet, r)) {

@@ -59,7 +59,8 @@ class StageManager : public Component {
     const std::vector<ImageSetModel>& ImageSetModelList() const { return _imageSetModels; }
     void SetImageSetModelList(std::vector<ImageSetModel> list) { _imageSetModels = std::move(list); }
     ImageSet* CurrentImageSet() const { return _targetImageSet.get(); }
-    const ImageSetModel& CurrentImageSetModel() const { return _imageSetModelDic.at(stageId); }
+    // An empty record when the scene holds none for `stageId` (a scene without stages).
+    const ImageSetModel& CurrentImageSetModel() const;
 
     void Init(int currentLevel);
     int GetStageIdFromLevel(int level);
@@ -91,6 +92,7 @@ class StageManager : public Component {
     Routine ShowSkinPanelLater();
 
     std::map<int, ImageSetModel> _imageSetModelDic;
+    ImageSetModel noStage_;
     int _wrongCount = 0;
     int _currentLevel = 0;
     DrawResult lastDrawResult_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/log.h"
 
 namespace vindrel {
@@ -52,10 +55,43 @@ TEST(StageCatalog, RejectsBrokenRecordsWithAReason) {
     EXPECT_NEAR(c.a, 128 / 255.f, 1e-6);
 }
 
-TEST(StageCatalog, MissingIndexIsLoggedAndEmpty) {
-    LogCapture log;
-    EXPECT_TRUE(LoadStageCatalog("/nonexistent").empty());
-    EXPECT_TRUE(log.Contains("stages: cannot read /nonexistent/stages/index.json"));
+// An index that gives the game nothing to play is refused with the file and what it should
+// hold; the catalogue logs the same reason and loads nothing.
+TEST(StageCatalog, IndexWithoutStagesIsRefusedWithTheFileAndWhatItShouldHold) {
+    const std::string root = ::testing::TempDir() + "stage_index_test";
+    std::filesystem::create_directories(root + "/stages");
+    const std::string path = root + "/stages/index.json";
+    const std::string expected = "it should hold {\"stages\": [1, 2, ...]}, the ids of the stages to play";
+    struct Case {
+        const char* text;  // nullptr: no index file
+        std::string problem;
+    };
+    for (const Case& c : {
+             Case{nullptr, "cannot read " + path + "; " + expected},
+             Case{"", path + " has no \"stages\" list; " + expected},
+             Case{"{\"stages\": [1, 2", path + " has no \"stages\" list; " + expected},
+             Case{"[1, 2]", path + " has no \"stages\" list; " + expected},
+             Case{"{\"stage\": [1]}", path + " has no \"stages\" list; " + expected},
+             Case{"{\"stages\": 1}", path + " has no \"stages\" list; " + expected},
+             Case{"{\"stages\": []}", path + " lists no stages; " + expected},
+             Case{"{\"stages\": [\"001\", null]}", path + " lists no stages; " + expected},
+         }) {
+        std::filesystem::remove(path);
+        if (c.text) std::ofstream(path) << c.text;
+        std::vector<int> ids{7};
+        std::string problem;
+        EXPECT_FALSE(ReadStageIndex(root, ids, problem)) << (c.text ? c.text : "no file");
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_TRUE(ids.empty());
+        LogCapture log;
+        EXPECT_TRUE(LoadStageCatalog(root).empty());
+        EXPECT_EQ(log.Texts(), std::vector<std::string>{"stages: " + c.problem});
+    }
+    std::ofstream(path) << R"({"stages": [85, 1]})";
+    std::vector<int> ids;
+    std::string problem;
+    EXPECT_TRUE(ReadStageIndex(root, ids, problem));
+    EXPECT_EQ(ids, (std::vector<int>{85, 1}));
 }
 
 }  // namespace
