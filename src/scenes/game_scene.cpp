@@ -124,9 +124,9 @@ ImageSetModel MakeStageModel(SceneKit& kit, const StageRecord& r, GameObject& ar
         nav.SetActive(false);
         m.Nav = Ref<GameObject>(&nav);
     }
-    m.DistanceRange = {r.distance.max, r.distance.min};
-    m.WidthRange = {r.width.max, r.width.min};
-    m.HeightRange = {r.height.max, r.height.min};
+    m.DistanceRange = ImageSet::RangeFloat::FromMinMax(r.distance.min, r.distance.max);
+    m.WidthRange = ImageSet::RangeFloat::FromMinMax(r.width.min, r.width.max);
+    m.HeightRange = ImageSet::RangeFloat::FromMinMax(r.height.min, r.height.max);
     m.inkColor = r.ink;
     m.IsEraserStage = r.eraser;
     return m;

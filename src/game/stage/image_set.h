@@ -18,11 +18,21 @@ class ImageSetModel;
 
 class ImageSet : public Component {
   public:
-    // An inclusive range; a value that is not a number is never inside.
+    // An inclusive range; a value that is not a number is never inside. The fields are
+    // declared Max first, so positional initialisation would swap the bounds: a range is made
+    // only by FromMinMax (or empty, [0, 0]).
     class RangeFloat {
       public:
         float Max = 0;
         float Min = 0;
+
+        RangeFloat() = default;
+        static constexpr RangeFloat FromMinMax(float min, float max) {
+            RangeFloat range;
+            range.Min = min;
+            range.Max = max;
+            return range;
+        }
         bool IsInner(float targetValue) const { return Min <= targetValue && targetValue <= Max; }
     };
 

@@ -18,6 +18,7 @@
 #include "game/sdk/wbn_sdk_manager.h"
 #include "game/stage/feedback.h"
 #include "game/stage/hint_btn.h"
+#include "game/stage/judge.h"
 #include "game/stage/line_drawer.h"
 #include "game/ui/rating_panel.h"
 #include "game/ui/taptic_active_manager.h"
@@ -122,16 +123,16 @@ void StageManager::SetDayText(int level) {
 }
 
 bool StageManager::IsSuccess(const ImageSet& imageSet, const DrawResult& result) {
-    float rate = float(result.CorrectCount) / float(result.TotalCount);
-    Log("result 01 : result.CorrectRate : " + FloatText(rate) +
+    StrokeJudgement j = JudgeStroke({.DistanceRange = imageSet.DistanceRange,
+                                     .WidthRange = imageSet.WidthRange,
+                                     .HeightRange = imageSet.HeightRange},
+                                    result, correctRateBorder);
+    Log("result 01 : result.CorrectRate : " + FloatText(j.correctRate) +
         " , correctRateBorder : " + FloatText(correctRateBorder));
-    bool distance = imageSet.DistanceRange.IsInner(result.Distance);
-    bool width = imageSet.WidthRange.IsInner(result.RectWidth);
-    bool height = imageSet.HeightRange.IsInner(result.RectHeight);
-    Log(std::string("result 02 : inner : ") + BoolText(distance));
-    Log(std::string("result 03 : inner : ") + BoolText(width));
-    Log(std::string("result 04 : inner : ") + BoolText(height));
-    return rate >= correctRateBorder && distance && width && height;  // NaN >= border is false
+    Log(std::string("result 02 : inner : ") + BoolText(j.distanceInner));
+    Log(std::string("result 03 : inner : ") + BoolText(j.widthInner));
+    Log(std::string("result 04 : inner : ") + BoolText(j.heightInner));
+    return j.Succeeded();
 }
 
 void StageManager::OnStroke(const DrawResult& r) {
