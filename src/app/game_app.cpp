@@ -53,25 +53,6 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-bool IsDir(const std::string& path) {
-    return std::ifstream(path + "/stages/index.json").good();
-}
-
-// The baked assets: $VINDREL_ASSETS, else beside the binary's build tree, else ./assets.
-std::string FindAssetRoot() {
-    if (const char* env = std::getenv("VINDREL_ASSETS"); env && *env) return env;
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        exe[n] = '\0';
-        std::string dir(exe);
-        dir = dir.substr(0, dir.rfind('/'));
-        for (const char* up : {"/../assets", "/assets", "/../share/vindrel/assets"})
-            if (IsDir(dir + up)) return dir + up;
-    }
-    return "assets";
-}
-
 bool WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -89,7 +70,25 @@ bool Screenshot(RenderDevice& device, IntSize size, const std::string& path) {
     return true;
 }
 
+bool HasStageIndex(const std::string& path) {
+    return std::ifstream(path + "/stages/index.json").good();
+}
+
 }  // namespace
+
+std::string FindAssetRoot() {
+    if (const char* env = std::getenv("VINDREL_ASSETS"); env && *env) return env;
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        std::string dir(exe);
+        dir = dir.substr(0, dir.rfind('/'));
+        for (const char* up : {"/../assets", "/assets", "/../share/vindrel/assets"})
+            if (HasStageIndex(dir + up)) return dir + up;
+    }
+    return "assets";
+}
 
 int RunGame(const Options& o) {
     if (!o.logFile.empty() && !Logger::Get().SetFile(o.logFile)) {

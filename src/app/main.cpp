@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/game_app.h"
+#include "app/list_stages.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
 #include "app/validate_stages.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "prefs") return RunPrefsCommand(argc - 1, argv + 1);
     if (argc > 1 && std::string_view(argv[1]) == "validate-stages")
         return RunValidateStages(argc - 1, argv + 1);
+    if (argc > 1 && std::string_view(argv[1]) == "list-stages") return RunListStages(argc - 1, argv + 1);
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {

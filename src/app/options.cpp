@@ -21,6 +21,7 @@ const char* UsageText() {
     return "usage: vindrel [options]            play the game (desktop window)\n"
            "       vindrel prefs ...                read and change saved values (vindrel prefs --help)\n"
            "       vindrel validate-stages          check every stage's answer and wrong strokes\n"
+           "       vindrel list-stages              list the stages in play order, with captions\n"
            "options:\n"
            "  --headless          no window: render offscreen (tests, CI, support)\n"
            "  --size WxH          window or offscreen size in pixels (default 540x960)\n"

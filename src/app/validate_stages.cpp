@@ -1,7 +1,5 @@
 #include "app/validate_stages.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/game_app.h"
 #include "app/headless_game.h"
 #include "engine/log.h"
 #include "game/stage/line_drawer.h"
@@ -82,18 +81,7 @@ int RunValidateStages(int argc, char** argv) {
             return 2;
         }
     }
-    if (assetRoot.empty()) {
-        const char* env = std::getenv("VINDREL_ASSETS");
-        char exe[4096];
-        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        if (env && *env) {
-            assetRoot = env;
-        } else if (n > 0) {
-            exe[n] = '\0';
-            std::string dir(exe);
-            assetRoot = dir.substr(0, dir.rfind('/')) + "/../assets";
-        }
-    }
+    if (assetRoot.empty()) assetRoot = FindAssetRoot();
     std::vector<int> listed;
     std::string problem;
     if (!ReadStageIndex(assetRoot, listed, problem)) {
