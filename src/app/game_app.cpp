@@ -1,7 +1,5 @@
 #include "app/game_app.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/asset_root.h"
 #include "app/replay.h"
 #include "app/scene_dump.h"
 #include "app/sdk_setup.h"
@@ -70,25 +69,7 @@ bool Screenshot(RenderDevice& device, IntSize size, const std::string& path) {
     return true;
 }
 
-bool HasStageIndex(const std::string& path) {
-    return std::ifstream(path + "/stages/index.json").good();
-}
-
 }  // namespace
-
-std::string FindAssetRoot() {
-    if (const char* env = std::getenv("VINDREL_ASSETS"); env && *env) return env;
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        exe[n] = '\0';
-        std::string dir(exe);
-        dir = dir.substr(0, dir.rfind('/'));
-        for (const char* up : {"/../assets", "/assets", "/../share/vindrel/assets"})
-            if (HasStageIndex(dir + up)) return dir + up;
-    }
-    return "assets";
-}
 
 int RunGame(const Options& o) {
     if (!o.logFile.empty() && !Logger::Get().SetFile(o.logFile)) {

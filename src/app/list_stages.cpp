@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "app/game_app.h"
+#include "app/asset_root.h"
 #include "game/config/remote_config_data_store.h"
 
 namespace vindrel {

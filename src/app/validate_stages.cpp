@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "app/game_app.h"
+#include "app/asset_root.h"
 #include "app/headless_game.h"
 #include "engine/log.h"
 #include "game/stage/line_drawer.h"

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/asset_root.h"
 #include "app/scene_dump.h"
 #include "app/sdk_setup.h"
 #include "backends/web/web_asset_fetcher.h"
@@ -45,7 +46,6 @@ namespace vindrel {
 
 namespace {
 
-constexpr const char* ASSET_ROOT = "/assets";    // the preloaded package and fetched pictures
 constexpr const char* ASSET_URL = "assets/";     // where the pictures are fetched from
 constexpr double FIRST_PICTURES_TIMEOUT = 30.0;  // then the day starts with its fallback sheet
 
@@ -152,7 +152,7 @@ class WebApp {
 bool WebApp::Init(std::string& error) {
     Logger::Get().SetStderr(false);
     Logger::Get().AddSink(&console_);
-    const std::string root = ASSET_ROOT;
+    const std::string root = FindAssetRoot();  // the preloaded package and fetched pictures
     store_ = std::make_unique<web::WebPrefStore>([](std::string_view line) { LogError(line); });
     settings_ = Settings::FromFile(root + "/settings.json");
     // The pictures first, so they arrive while the WebGL context and the font are set up.

@@ -1,0 +1,40 @@
+#include "app/asset_root.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/log.h"
+#ifndef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
+
+namespace vindrel {
+
+namespace {
+
+bool HoldsAssets(const std::string& path) {
+    return std::ifstream(path + "/stages/index.json").good();
+}
+
+}  // namespace
+
+std::string FindAssetRoot() {
+#ifdef __EMSCRIPTEN__
+    return "/assets";  // the package the page preloads (and the pictures fetched into it)
+#else
+    if (const char* env = std::getenv("VINDREL_ASSETS"); env && *env) return env;
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        std::string dir(exe);
+        dir = dir.substr(0, dir.rfind('/'));
+        for (const char* up : {"/../assets", "/assets", "/../share/vindrel/assets"})
+            if (HoldsAssets(dir + up)) return dir + up;
+    }
+    LogWarning("assets: none beside the binary and VINDREL_ASSETS is not set; trying ./assets");
+    return "assets";
+#endif
+}
+
+}  // namespace vindrel

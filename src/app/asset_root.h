@@ -1,0 +1,13 @@
+// Where the baked assets are, for every entry point: the game, the support commands and the
+// web page. A folder counts when it holds the stage index (stages/index.json).
+#pragma once
+#include <string>
+
+namespace vindrel {
+
+// $VINDREL_ASSETS when set; else the first of ../assets, assets and ../share/vindrel/assets
+// beside the binary (build tree, then install); else ./assets, with a warning. The web build's
+// assets are its preloaded package, /assets.
+std::string FindAssetRoot();
+
+}  // namespace vindrel
