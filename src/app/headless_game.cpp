@@ -9,7 +9,19 @@
 
 namespace vindrel {
 
+namespace {
+SdkSetupOptions AdsOnly(const std::string& ads) {
+    SdkSetupOptions options;
+    options.ads = ads;
+    return options;
+}
+}  // namespace
+
 HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, const std::string& ads,
+                           RenderDevice* device)
+    : HeadlessGame(prefs, assetRoot, AdsOnly(ads), device) {}
+
+HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, SdkSetupOptions options,
                            RenderDevice* device)
     : prefs_(prefs),
       settings_(Settings::FromFile(assetRoot + "/settings.json")),
@@ -20,10 +32,8 @@ HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, const
         ui_ = std::make_unique<UiRenderer>(runner_.world(), *device, assetRoot + "/fonts/ui_font.json");
     services_.prefs = &prefs_;
     services_.settings = &settings_;
-    SdkSetupOptions options;
-    options.ads = ads;
     options.headless = true;
-    options.settingsPath = assetRoot + "/sdk_settings.json";
+    if (options.settingsPath.empty()) options.settingsPath = assetRoot + "/sdk_settings.json";
     options.deterministic = true;
     std::string error;
     sdk_ = SetUpSdk(options, prefs_, services_, error);

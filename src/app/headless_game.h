@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sdk_setup.h"
 #include "engine/render/texture_library.h"
 #include "engine/runner.h"
 #include "engine/services.h"
@@ -16,7 +17,6 @@
 
 namespace vindrel {
 
-class SdkSetup;
 class StageManager;
 
 class HeadlessGame {
@@ -24,6 +24,10 @@ class HeadlessGame {
     // `assetRoot`: the baked assets. `ads`: the substitute's mode ("instant" by default).
     // With a render device the scene is also drawn every frame (benchmarks, screenshots).
     HeadlessGame(PrefStore& prefs, const std::string& assetRoot, const std::string& ads = "instant",
+                 RenderDevice* device = nullptr);
+    // Any SDK set-up (`sdkNone` for a run without an SDK); it is always headless and
+    // deterministic, with the shipped side settings unless `sdk.settingsPath` names others.
+    HeadlessGame(PrefStore& prefs, const std::string& assetRoot, SdkSetupOptions sdk,
                  RenderDevice* device = nullptr);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/ui/text.h"
 #include "game/foundation/total_coin_observer.h"
+#include "game/sdk/wbn_native_interface.h"
 #include "game/stage/hint_btn.h"
 #include "game/stage/line_drawer.h"
 #include "game/stage/stage_manager.h"
@@ -22,8 +23,9 @@ struct StageFlowTest : ::testing::Test {
     LogCapture log;
     std::unique_ptr<HeadlessGame> game;
 
-    void Start() {
-        game = std::make_unique<HeadlessGame>(prefs, ASSETS);
+    void Start(SdkSetupOptions sdk = {}) {
+        game = std::make_unique<HeadlessGame>(prefs, ASSETS,
+                                              sdk.sdkNone ? sdk : SdkSetupOptions{.ads = "instant"});
         game->LoadScene("GameScene");
     }
     StageManager& stage() { return game->stage(); }
@@ -89,6 +91,38 @@ TEST_F(StageFlowTest, NextPaysTenCoinsOnePerLandingThenTheNextDay) {
     EXPECT_FALSE(stage().isSucceeded);
     EXPECT_EQ(game->world().FindObject("TotalCoinText")->GetComponent<Text>()->text(), "47");
     EXPECT_TRUE(log.Contains("game iv callback - 02"));
+}
+
+// Without an answer to the interstitial the game may stay on the solved day, but the day's
+// coins are paid once: presses while the flow waits do nothing.
+struct NoInterstitialAnswerTest : StageFlowTest {
+    void PressNextFourTimes() {
+        Solve();
+        game->RunSeconds(1.1);
+        for (int press = 0; press < 4; ++press) {
+            ASSERT_TRUE(game->Click("Canvas/BtnNext"));
+            game->RunSeconds(2.0);
+        }
+        EXPECT_EQ(TotalCoinObserver::Singleton->Coin.Value(), 10);
+        EXPECT_EQ(prefs.GetInt("TotalCoin"), 10);
+        EXPECT_EQ(log.Count("ShowInterstitialIfNeed --- 01"), 1);
+        EXPECT_EQ(Day(), "第1天");
+        EXPECT_TRUE(stage().isSucceeded);
+    }
+};
+
+TEST_F(NoInterstitialAnswerTest, WithoutAnSdk) {
+    Start({.sdkNone = true});
+    PressNextFourTimes();
+}
+
+TEST_F(NoInterstitialAnswerTest, WhenTheSdkCannotBeReached) {
+    Start({.sdkNone = true});
+    WBNNativeInterface::SetInstance(nullptr);  // no Java runtime either: every request fails
+    PressNextFourTimes();
+    EXPECT_TRUE(
+        log.Contains("java.lang.ClassNotFoundException: com.zorva.wbn.WBNProxyJava (no Java runtime "
+                     "installed)"));
 }
 
 TEST_F(StageFlowTest, MissesShakeTheHintFromTheSecondOn) {

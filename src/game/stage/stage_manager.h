@@ -55,6 +55,7 @@ class StageManager : public Component {
     static constexpr int stageAddCoin = 10;
 
     bool isSucceeded = false;
+    bool isAdvancing = false;  // the next button was pressed; waiting for the next stage
 
     const std::vector<ImageSetModel>& ImageSetModelList() const { return _imageSetModels; }
     void SetImageSetModelList(std::vector<ImageSetModel> list) { _imageSetModels = std::move(list); }
