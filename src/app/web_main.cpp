@@ -15,6 +15,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -88,15 +90,16 @@ class EngineLogSink final : public LogSink {
 // The stage a level shows, as the stage flow picks it (StageManager::GetStageIdFromLevel):
 // the configured list's entry when that stage is shipped, else the shipped list's. Only the
 // order in which pictures are fetched depends on it.
-int StageForLevel(int level, const std::vector<int>& configured, const std::vector<int>& shipped) {
-    auto wrap = [](int a, int n) { return (a % n + n) % n; };
+// Levels are 64-bit here so that the days after the last int level do not overflow.
+int StageForLevel(int64_t level, const std::vector<int>& configured, const std::vector<int>& shipped) {
+    auto wrap = [](int64_t a, size_t n) { return size_t((a % int64_t(n) + int64_t(n)) % int64_t(n)); };
     if (shipped.empty()) return 0;
     if (!configured.empty()) {
-        int id = configured[size_t(wrap(level - 1, int(configured.size())))];
+        int id = configured[wrap(level - 1, configured.size())];
         for (int s : shipped)
             if (s == id) return id;
     }
-    return shipped[size_t(wrap(level - 1, int(shipped.size())))];
+    return shipped[wrap(level - 1, shipped.size())];
 }
 
 std::vector<std::string> StagePictures(int id) {
@@ -118,7 +121,12 @@ class WebApp {
     std::string SceneJson();
 
   private:
-    void RequestPictures(int level);
+    void RequestPictures(int64_t level);
+    // The saved cleared level as the game reads it (clamped, without the game's log line).
+    int SavedClearedLevel() const {
+        return std::clamp(store_->GetInt(ClearedStageLevel::KEY, ClearedStageLevel::defaultValue),
+                          ClearedStageLevel::minValue, ClearedStageLevel::maxValue);
+    }
     bool FirstPicturesSettled() const;
 
     web::ConsoleLogSink console_;
@@ -159,12 +167,12 @@ bool WebApp::Init(std::string& error) {
     fetcher_ = std::make_unique<web::WebAssetFetcher>(ASSET_URL, root);
     configuredStages_ = RemoteConfigDataStore::DefaultStageIdList();
     if (!ReadStageIndex(root, shippedStages_, error)) return false;  // nothing to play
-    const int level = store_->GetInt(ClearedStageLevel::KEY, ClearedStageLevel::defaultValue) + 1;
+    const int64_t level = int64_t(SavedClearedLevel()) + 1;
     firstPictures_ = StagePictures(StageForLevel(level, configuredStages_, shippedStages_));
     for (const std::string& path : firstPictures_) fetcher_->Request(path, true);
     // Then every other stage, in the order of the days from the current one on.
     std::set<int> queued;
-    for (int l = level; l < level + int(configuredStages_.size()) + 1; ++l) {
+    for (int64_t l = level; l <= level + int64_t(configuredStages_.size()); ++l) {
         int id = StageForLevel(l, configuredStages_, shippedStages_);
         if (queued.insert(id).second)
             for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
@@ -172,7 +180,7 @@ bool WebApp::Init(std::string& error) {
     for (int id : shippedStages_)
         if (queued.insert(id).second)
             for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
-    watchedCleared_ = level - 1;
+    watchedCleared_ = int(level - 1);
     audio_ = std::make_unique<web::WebAudio>(&sink_);
     services_.prefs = store_.get();
     services_.settings = &settings_;
@@ -222,8 +230,8 @@ bool WebApp::FirstPicturesSettled() const {
     return true;
 }
 
-void WebApp::RequestPictures(int level) {
-    for (int l : {level, level + 1})
+void WebApp::RequestPictures(int64_t level) {
+    for (int64_t l : {level, level + 1})
         for (const std::string& path : StagePictures(StageForLevel(l, configuredStages_, shippedStages_)))
             fetcher_->Request(path, true);
 }
@@ -255,10 +263,10 @@ bool WebApp::Frame() {
         }
     }
     // A day solved: its next days' pictures jump the queue.
-    const int cleared = store_->GetInt(ClearedStageLevel::KEY, ClearedStageLevel::defaultValue);
+    const int cleared = SavedClearedLevel();
     if (cleared != watchedCleared_) {
         watchedCleared_ = cleared;
-        RequestPictures(cleared + 1);
+        RequestPictures(int64_t(cleared) + 1);
     }
     if (world_->quitRequested() || window_->QuitRequested()) {
         store_->Flush();

@@ -177,6 +177,39 @@ TEST_F(StageFlowTest, ReplayingAClearedLevelKeepsTheSavedLevel) {
     EXPECT_EQ(prefs.GetInt("ClearedLevel"), 5);
 }
 
+// A saved level outside 0 ... 2147483646 (an edited or damaged store) is read clamped, so
+// the day after it still fits in an int; the last day then stays the last day.
+TEST_F(StageFlowTest, ASavedLevelOutOfRangeIsReadClampedAndTheRepairLogged) {
+    struct Case {
+        int stored;
+        const char* day;      // at start
+        const char* nextDay;  // after solving it and pressing next
+        int savedAfter;
+        const char* repair;  // the log line, or nullptr when the value is in range
+    };
+    for (const Case& c : {
+             Case{-5, "第1天", "第2天", 1, "ClearedLevel: -5 is outside 0 to 2147483646; read as 0"},
+             Case{2147483646, "第2147483647天", "第2147483647天", 2147483646, nullptr},
+             Case{2147483647, "第2147483647天", "第2147483647天", 2147483646,
+                  "ClearedLevel: 2147483647 is outside 0 to 2147483646; read as 2147483646"},
+         }) {
+        SCOPED_TRACE(c.stored);
+        game.reset();
+        log.Clear();
+        prefs.SetInt("ClearedLevel", c.stored);
+        Start();
+        EXPECT_EQ(Day(), c.day);
+        if (c.repair) {
+            EXPECT_TRUE(log.Contains(c.repair));
+        }
+        const int coins = prefs.GetInt("TotalCoin");
+        SolveAndNext();
+        EXPECT_EQ(prefs.GetInt("TotalCoin"), coins + 10);  // solved and paid
+        EXPECT_EQ(Day(), c.nextDay);
+        EXPECT_EQ(prefs.GetInt("ClearedLevel"), c.savedAfter);
+    }
+}
+
 TEST_F(StageFlowTest, Level201PlaysTheStageOfLevel1AndTwoInitsLeaveOnePairOfPictures) {
     Start();
     stage().Init(201);

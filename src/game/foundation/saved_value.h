@@ -4,16 +4,37 @@
 //
 //   int level = ClearedStageLevel::Value;   ClearedStageLevel::Value = level + 1;
 #pragma once
+#include <concepts>
+
 #include "engine/services.h"
 #include "platform/pref_store.h"
 
 namespace vindrel {
 
-// An int under Owner::KEY, Owner::defaultValue when absent.
+// Owners whose value has bounds declare minValue and maxValue.
+template <class Owner>
+concept BoundedSavedInt = requires {
+    { Owner::minValue } -> std::convertible_to<int>;
+    { Owner::maxValue } -> std::convertible_to<int>;
+};
+
+// `value` within min … max; a value outside is logged under `key` with what became of it
+// (`outcome`: "read as", "saved as").
+int ClampSavedInt(const char* key, int value, int min, int max, const char* outcome);
+
+// An int under Owner::KEY, Owner::defaultValue when absent. A bounded owner's value is read
+// clamped (a damaged or edited store) and written clamped, each repair logged.
 template <class Owner>
 struct SavedInt {
-    operator int() const { return Prefs().GetInt(Owner::KEY, Owner::defaultValue); }
+    operator int() const {
+        int value = Prefs().GetInt(Owner::KEY, Owner::defaultValue);
+        if constexpr (BoundedSavedInt<Owner>)
+            value = ClampSavedInt(Owner::KEY, value, Owner::minValue, Owner::maxValue, "read as");
+        return value;
+    }
     const SavedInt& operator=(int value) const {
+        if constexpr (BoundedSavedInt<Owner>)
+            value = ClampSavedInt(Owner::KEY, value, Owner::minValue, Owner::maxValue, "saved as");
         Prefs().SetInt(Owner::KEY, value);
         return *this;
     }

@@ -1,5 +1,7 @@
 #include "game/stage/stage_manager.h"
 
+#include <limits>
+
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/ads/reward_integrator.h"
@@ -156,7 +158,7 @@ void StageManager::OnStroke(const DrawResult& r) {
         if (before == 0) WBNSDKManager::Instance(world())->LogEvent("new_user_pass_level");
     }
     CheckAdCount();
-    _currentLevel += 1;
+    if (_currentLevel < std::numeric_limits<int>::max()) _currentLevel += 1;  // the last day stays
     isSucceeded = true;
 }
 

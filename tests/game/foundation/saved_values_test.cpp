@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/log.h"
 #include "engine/services.h"
 #include "game/foundation/cleared_stage_level.h"
 #include "game/foundation/count_from_notification.h"
@@ -59,6 +60,41 @@ TEST_F(SavedValuesTest, WritesGoStraightToTheirKeysWithoutASave) {
     // Nothing is cached: a change made under the key is seen by the next read.
     store.SetInt("ClearedLevel", 9);
     EXPECT_EQ(ClearedStageLevel::Value + 1, 10);
+}
+
+// The cleared level stays within 0 ... 2147483646 so that the level after it fits: a stored
+// value outside is read clamped without being rewritten, a value outside is saved clamped,
+// and each repair is logged.
+TEST_F(SavedValuesTest, TheClearedLevelIsKeptWithinItsRange) {
+    const int top = 2147483646;
+    struct Case {
+        int value, kept;
+        const char* readLog;  // nullptr: in range, nothing logged
+        const char* savedLog;
+    };
+    for (const Case& c : {
+             Case{-2147483647 - 1, 0, "ClearedLevel: -2147483648 is outside 0 to 2147483646; read as 0",
+                  "ClearedLevel: -2147483648 is outside 0 to 2147483646; saved as 0"},
+             Case{-5, 0, "ClearedLevel: -5 is outside 0 to 2147483646; read as 0",
+                  "ClearedLevel: -5 is outside 0 to 2147483646; saved as 0"},
+             Case{0, 0, nullptr, nullptr},
+             Case{12, 12, nullptr, nullptr},
+             Case{top, top, nullptr, nullptr},
+             Case{top + 1, top, "ClearedLevel: 2147483647 is outside 0 to 2147483646; read as 2147483646",
+                  "ClearedLevel: 2147483647 is outside 0 to 2147483646; saved as 2147483646"},
+         }) {
+        SCOPED_TRACE(c.value);
+        LogCapture log;
+        store.SetInt("ClearedLevel", c.value);
+        EXPECT_EQ(ClearedStageLevel::Value, c.kept);
+        EXPECT_EQ(store.GetInt("ClearedLevel"), c.value);  // reading repairs nothing in the store
+        EXPECT_EQ(log.Texts(), c.readLog ? std::vector<std::string>{c.readLog} : std::vector<std::string>{});
+        log.Clear();
+        ClearedStageLevel::Value = c.value;
+        EXPECT_EQ(store.GetInt("ClearedLevel"), c.kept);
+        EXPECT_EQ(log.Texts(),
+                  c.savedLog ? std::vector<std::string>{c.savedLog} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(SavedValuesTest, BooleansReadTrueOnlyForOne) {
