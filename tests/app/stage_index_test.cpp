@@ -21,9 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder of its own: ctest runs these tests side by side, and other checkouts share /tmp.
+std::string NewTempFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "vindrel-empty-index-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) ADD_FAILURE() << "mkdtemp failed for " << tmpl;
+    return tmpl;
+}
+
 // The baked assets with the stages folder replaced by one holding only the given index.
 struct EmptyIndexTest : ::testing::Test {
-    std::string root = ::testing::TempDir() + "vindrel_empty_index/assets";
+    std::string root = NewTempFolder() + "/assets";
     std::string index = root + "/stages/index.json";
     std::string expected = index + " lists no stages; it should hold {\"stages\": [1, 2, ...]}, the ids of " +
                            "the stages to play";
