@@ -1,12 +1,23 @@
 #include "app/asset_root.h"
 
+#ifdef __EMSCRIPTEN__
+
+namespace vindrel {
+
+std::string FindAssetRoot() {
+    return "/assets";  // the package the page preloads (and the pictures fetched into it)
+}
+
+}  // namespace vindrel
+
+#else
+
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
 #include "engine/log.h"
-#ifndef __EMSCRIPTEN__
-#include <unistd.h>
-#endif
 
 namespace vindrel {
 
@@ -19,9 +30,6 @@ bool HoldsAssets(const std::string& path) {
 }  // namespace
 
 std::string FindAssetRoot() {
-#ifdef __EMSCRIPTEN__
-    return "/assets";  // the package the page preloads (and the pictures fetched into it)
-#else
     if (const char* env = std::getenv("VINDREL_ASSETS"); env && *env) return env;
     char exe[4096];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -34,7 +42,8 @@ std::string FindAssetRoot() {
     }
     LogWarning("assets: none beside the binary and VINDREL_ASSETS is not set; trying ./assets");
     return "assets";
-#endif
 }
 
 }  // namespace vindrel
+
+#endif
