@@ -98,16 +98,20 @@ TEST_F(SavedValuesTest, TheClearedLevelIsKeptWithinItsRange) {
 }
 
 TEST_F(SavedValuesTest, BooleansReadTrueOnlyForOne) {
+    // Value and the conversion agree on every stored int: only 1 is true.
     for (const auto& [stored, expected] : {std::pair{1, true}, {0, false}, {2, false}, {-1, false}}) {
         store.SetInt("SoundActive", stored);
         EXPECT_EQ(static_cast<bool>(SoundActive::Value), expected) << stored;
+        EXPECT_EQ(VibrationActive::isActive(stored), expected) << stored;
     }
-    store.SetString("VibrationActive", "1");  // not an int: the default
-    EXPECT_TRUE(VibrationActive::Value);
-    EXPECT_EQ(SoundActive::ActiveStateNum(true), SoundActive::TRUE_NUM);
-    EXPECT_EQ(SoundActive::ActiveStateNum(false), SoundActive::FALSE_NUM);
-    EXPECT_TRUE(VibrationActive::isActive(1));
-    EXPECT_FALSE(VibrationActive::isActive(2));
+    store.SetString("InstagramFollowButtonTapped", "1");  // not an int: the default, false
+    EXPECT_FALSE(InstagramFollowButtonTapped::Value);
+    // A write stores 1 for true and 0 for false, the numbers ActiveStateNum gives.
+    for (bool value : {true, false}) {
+        SoundActive::Value = value;
+        EXPECT_EQ(store.GetInt("SoundActive", -7), value ? 1 : 0) << value;
+        EXPECT_EQ(SoundActive::ActiveStateNum(value), value ? 1 : 0) << value;
+    }
 }
 
 TEST(PrefKeys, FormattedKeysAndKnownTypes) {
