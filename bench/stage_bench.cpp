@@ -107,9 +107,9 @@ void BM_GameSceneFrameWhileDrawing(benchmark::State& state) {
     std::vector<double> ms;
     std::vector<uint8_t> pixel;
     int i = 0;
-    game.runner().PointerDown(game.ToWindow(StrokePoint(0, 600)));
+    game.PointerDown(game.ToWindow(StrokePoint(0, 600)));
     for (auto _ : state) {
-        game.runner().PointerMove(game.ToWindow(StrokePoint(++i % 600, 600)));
+        game.PointerMove(game.ToWindow(StrokePoint(++i % 600, 600)));
         auto t0 = std::chrono::steady_clock::now();
         game.Frame();
         window->Device().ReadPixels(SCREEN_TARGET, {0, 0, 1, 1}, pixel);  // waits for the frame

@@ -7,24 +7,21 @@
 #include <sstream>
 #include <thread>
 
+#include "app/app_host.h"
 #include "app/asset_root.h"
 #include "app/replay.h"
 #include "app/scene_dump.h"
-#include "app/sdk_setup.h"
 #include "backends/headless/data_dir.h"
 #include "backends/headless/headless_window.h"
 #include "backends/headless/png_writer.h"
 #include "backends/headless/sqlite_pref_store.h"
 #include "engine/log.h"
-#include "engine/render/texture_library.h"
-#include "engine/services.h"
-#include "engine/settings.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/world.h"
 #include "game/stage/automation.h"
 #include "game/stage/stage_catalog.h"
 #include "platform/url_opener.h"
+#include "platform/window.h"
 #include "scenes/scenes.h"
 #ifdef VINDREL_HAS_DESKTOP
 #include "backends/desktop/sdl_window.h"
@@ -34,8 +31,6 @@
 namespace vindrel {
 
 namespace {
-
-constexpr Rgba8 DESK_COLOR{0x5A, 0x3E, 0x2B, 255};
 
 // Headless runs open nothing: the address is logged, for tests and support.
 class LoggingUrlOpener final : public UrlOpener {
@@ -110,34 +105,26 @@ int RunGame(const Options& o) {
     }
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     SqlitePrefStore store(dataDir, [](std::string_view line) { LogError(line); });
-    Settings settings = Settings::FromFile(assetRoot + "/settings.json");
-    Services services;
-    services.prefs = &store;
-    services.settings = &settings;
+    // The two targets of the command line. Desktop: an SDL window, the desktop's URL opener and
+    // wall-clock time. Headless: an EGL offscreen window, logged URLs and a fixed frame time.
     LoggingUrlOpener loggingOpener;
-    services.urlOpener = &loggingOpener;
+    HostServices services{.prefs = &store, .urlOpener = &loggingOpener};
 #ifdef VINDREL_HAS_DESKTOP
     desktop::XdgUrlOpener desktopOpener;
     if (!headlessRun) services.urlOpener = &desktopOpener;
 #endif
-    SdkSetupOptions sdkOptions;
-    sdkOptions.ads = o.ads;
-    sdkOptions.sdkNone = o.sdkNone;
-    sdkOptions.headless = headlessRun;
-    sdkOptions.settingsPath = assetRoot + "/sdk_settings.json";
-    sdkOptions.deterministic = headlessRun;  // the same run every time
-    std::string sdkError;
-    std::unique_ptr<SdkSetup> sdk = SetUpSdk(sdkOptions, store, services, sdkError);
-    if (!sdk && !o.sdkNone) {
-        std::fprintf(stderr, "vindrel: %s\n", sdkError.c_str());
+    HostOptions options;
+    options.assetRoot = assetRoot;
+    options.sdk.ads = o.ads;
+    options.sdk.sdkNone = o.sdkNone;
+    options.sdk.headless = headlessRun;
+    options.sdk.deterministic = headlessRun;  // the same run every time
+    options.manualClock = headlessRun;
+    AppHost host(services, std::move(options));
+    if (!host.sdk()) {
+        std::fprintf(stderr, "vindrel: %s\n", host.sdkError().c_str());
         return 2;
     }
-    ScopedServices installed(services);
-    auto stateJson = [&](World& w) {
-        nlohmann::json state = GameStateJson(w);
-        state["sdk"] = nlohmann::json::parse(SdkStateJson(sdk.get()).dump());
-        return state;
-    };
 
     LoggerSink sink;
     WindowConfig config;
@@ -159,24 +146,8 @@ int RunGame(const Options& o) {
                      error.c_str());
         return 1;
     }
-
-    ManualClock manualClock;
-    SteadyClock steadyClock;
-    const Clock& clock = headlessRun ? static_cast<const Clock&>(manualClock) : steadyClock;
-    World world(clock);
-    IntSize drawable = window->DrawableSize();
-    world.SetWindowSize(drawable.width, drawable.height);
-    TextureLibrary textures(world, &window->Device(), assetRoot);
-    UiRenderer ui(world, window->Device(), assetRoot + "/fonts/ui_font.json");
-    ui.barColor = DESK_COLOR;  // a wider or taller window shows the desk around the canvas
-    EventSystem events(world);
-    world.AddSystem(&events);
-    struct RemoveOnExit {
-        World& w;
-        EngineSystem* s;
-        ~RemoveOnExit() { w.RemoveSystem(s); }
-    } removeEvents{world, &events};
-    RegisterScenes(world);
+    host.Open(std::move(window));
+    World& world = host.world();
     std::string scene = o.scene.empty() ? FIRST_SCENE : o.scene;
     if (!world.HasScene(scene)) {
         std::fprintf(stderr, "vindrel: no scene named %s\n", scene.c_str());
@@ -184,74 +155,67 @@ int RunGame(const Options& o) {
     }
     world.LoadSceneNow(scene);
     // The demo ads are drawn over the game when played (or asked for by name headless).
-    if (sdk && (!headlessRun || o.ads == "demo")) sdk->AttachAdCard(world);
+    if (!headlessRun || o.ads == "demo") host.sdk()->AttachAdCard(world);
 
+    // Screenshots read the frame just drawn, before it is presented.
+    std::string pendingShot;
+    world.AddPhaseHook(FramePhase::Render, [&] {
+        if (pendingShot.empty()) return;
+        Screenshot(host.window()->Device(), host.window()->DrawableSize(), pendingShot);
+        pendingShot.clear();
+    });
     ReplayPlayer replay(std::move(replayEvents));
-    std::string pendingShot;  // taken after the frame, so it shows that frame
-    ReplayHost host;
-    host.pointer = [&](int type, Vec2 at) {
+    ReplayHost replayHost;
+    replayHost.pointer = [&](int type, Vec2 at) {
         static constexpr PlatformEventType types[] = {
             PlatformEventType::PointerDown, PlatformEventType::PointerMove, PlatformEventType::PointerUp};
         world.PushEvent({types[type], 0, at.x, at.y});
     };
-    host.locate = [&](const std::string& target, Vec2& at) {
+    replayHost.locate = [&](const std::string& target, Vec2& at) {
         GameObject* object = world.FindObject(target);
         if (!object) {
             LogError("replay: no object " + target);
             return false;
         }
         Rect r = object->transform().rect();
-        Vec2 centre = object->transform().TransformPoint(Vec3(r.center())).xy();
-        at = world.WorldToWindow(centre);
+        at = world.WorldToWindow(object->transform().TransformPoint(Vec3(r.center())).xy());
         return true;
     };
-    host.answerLine = [&] {
+    replayHost.answerLine = [&] {
         std::vector<Vec2> out;
         for (Vec2 p : CurrentAnswerLine(world)) out.push_back(world.WorldToWindow(p));
         return out;
     };
-    host.pause = [&](bool paused) {
+    replayHost.pause = [&](bool paused) {
         world.PushEvent({paused ? PlatformEventType::Pause : PlatformEventType::Resume});
     };
-    host.screenshot = [&](const std::string& file) {
-        ui.Invalidate();
+    replayHost.screenshot = [&](const std::string& file) {
+        host.ui()->Invalidate();
         pendingShot = file;
     };
-    host.dumpState = [&](const std::string& file) { WriteText(file, stateJson(world).dump(2)); };
-    host.quit = [&] { world.RequestQuit(); };
+    replayHost.dumpState = [&](const std::string& file) { WriteText(file, host.StateJson().dump(2)); };
+    replayHost.quit = [&] { world.RequestQuit(); };
 
-    std::vector<PlatformEvent> platformEvents;
     double gameStart = -1;
     int frame = 0;
     const double endAfter = replay.EndTime() + 2.0;
-    while (!world.quitRequested() && !window->QuitRequested()) {
+    while (host.Running()) {
         if (o.frames >= 0 && frame >= o.frames) break;
-        platformEvents.clear();
-        window->PollEvents(platformEvents);
-        for (const PlatformEvent& e : platformEvents) world.PushEvent(e);
         if (headlessRun) {
             double frameTime = world.time().unscaledTime + o.fixedDt;
             if (gameStart < 0 && world.activeSceneName() == "GameScene") gameStart = frameTime;
             double now = gameStart < 0 ? -1 : frameTime - gameStart;
-            if (now >= 0) replay.Step(now, host);
+            if (now >= 0) replay.Step(now, replayHost);
             if (o.frames < 0 && now >= endAfter) break;
-            manualClock.Advance(o.fixedDt);
+            host.AdvanceClock(o.fixedDt);
         }
-        world.Frame();
+        const bool drew = host.Frame();
         ++frame;
-        if (sdk) sdk->Step(world.time().unscaledDeltaTime);
-        if (!pendingShot.empty()) {
-            Screenshot(window->Device(), window->DrawableSize(), pendingShot);
-            pendingShot.clear();
-        }
-        if (ui.RenderedThisFrame()) {
-            window->Present();
-        } else if (!headlessRun) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));  // nothing changed: idle
-        }
+        if (!drew && !headlessRun) std::this_thread::sleep_for(std::chrono::milliseconds(4));  // idle
     }
-    if (!o.screenshot.empty()) Screenshot(window->Device(), window->DrawableSize(), o.screenshot);
-    if (!o.dumpState.empty()) WriteText(o.dumpState, stateJson(world).dump(2));
+    if (!o.screenshot.empty())
+        Screenshot(host.window()->Device(), host.window()->DrawableSize(), o.screenshot);
+    if (!o.dumpState.empty()) WriteText(o.dumpState, host.StateJson().dump(2));
     if (!o.dumpScene.empty()) WriteText(o.dumpScene, SceneDumpJson(world).dump(2));
     store.Save();
     return 0;

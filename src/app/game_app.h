@@ -1,5 +1,6 @@
-// Runs the game: sets up the saved store, the clock, the window (desktop or headless) and the
-// World, loads the first scene and drives frames until the run ends.
+// The game from the command line, on the desktop (an SDL window) or headless (offscreen GL):
+// the saved store of a data folder, the target's window, URL opener and clock handed to the
+// app host, then the frame loop with its replay, screenshots and dumps.
 #pragma once
 #include "app/options.h"
 

@@ -2,50 +2,35 @@
 
 #include <cmath>
 
-#include "app/sdk_setup.h"
 #include "engine/log.h"
+#include "engine/world.h"
 #include "game/stage/stage_manager.h"
-#include "scenes/scenes.h"
 
 namespace vindrel {
 
 namespace {
-SdkSetupOptions AdsOnly(const std::string& ads) {
-    SdkSetupOptions options;
-    options.ads = ads;
+
+HostOptions HeadlessOptions(const std::string& assetRoot, SdkSetupOptions sdk) {
+    HostOptions options;
+    options.assetRoot = assetRoot;
+    options.sdk = std::move(sdk);
+    options.sdk.headless = true;
+    options.sdk.deterministic = true;
+    options.manualClock = true;
     return options;
 }
+
 }  // namespace
 
 HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, const std::string& ads,
                            RenderDevice* device)
-    : HeadlessGame(prefs, assetRoot, AdsOnly(ads), device) {}
+    : HeadlessGame(prefs, assetRoot, SdkSetupOptions{.ads = ads}, device) {}
 
-HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, SdkSetupOptions options,
+HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, SdkSetupOptions sdk,
                            RenderDevice* device)
-    : prefs_(prefs),
-      settings_(Settings::FromFile(assetRoot + "/settings.json")),
-      runner_(1.0f / 60.0f),
-      textures_(runner_.world(), device, assetRoot),
-      events_(runner_.world()) {
-    if (device)
-        ui_ = std::make_unique<UiRenderer>(runner_.world(), *device, assetRoot + "/fonts/ui_font.json");
-    services_.prefs = &prefs_;
-    services_.settings = &settings_;
-    options.headless = true;
-    if (options.settingsPath.empty()) options.settingsPath = assetRoot + "/sdk_settings.json";
-    options.deterministic = true;
-    std::string error;
-    sdk_ = SetUpSdk(options, prefs_, services_, error);
-    if (!sdk_) LogError("HeadlessGame: " + error);
-    installed_ = std::make_unique<ScopedServices>(services_);
-    runner_.world().AddSystem(&events_);
-    RegisterScenes(runner_.world());
-}
-
-HeadlessGame::~HeadlessGame() {
-    runner_.world().RemoveSystem(&events_);
-    ui_.reset();
+    : host_(HostServices{.prefs = &prefs}, HeadlessOptions(assetRoot, std::move(sdk))) {
+    if (!host_.sdk()) LogError("HeadlessGame: " + host_.sdkError());
+    host_.Open(device);
 }
 
 StageManager& HeadlessGame::stage() {
@@ -58,17 +43,29 @@ void HeadlessGame::LoadScene(const std::string& name) {
 }
 
 void HeadlessGame::Frame() {
-    runner_.Frame();
-    if (sdk_) sdk_->Step(runner_.frameTime());
+    host_.AdvanceClock(FRAME_TIME);
+    host_.Frame();
 }
 
 void HeadlessGame::RunSeconds(double seconds) {
-    int frames = int(std::ceil(seconds / runner_.frameTime() - 1e-6));
+    int frames = int(std::ceil(seconds / FRAME_TIME - 1e-6));
     for (int i = 0; i < frames; ++i) Frame();
 }
 
+void HeadlessGame::PointerDown(Vec2 w, int id) {
+    world().PushEvent({PlatformEventType::PointerDown, id, w.x, w.y});
+}
+
+void HeadlessGame::PointerMove(Vec2 w, int id) {
+    world().PushEvent({PlatformEventType::PointerMove, id, w.x, w.y});
+}
+
+void HeadlessGame::PointerUp(Vec2 w, int id) {
+    world().PushEvent({PlatformEventType::PointerUp, id, w.x, w.y});
+}
+
 Vec2 HeadlessGame::ToWindow(Vec2 p) {
-    return runner_.world().WorldToWindow(p);
+    return world().WorldToWindow(p);
 }
 
 void HeadlessGame::Stroke(const std::vector<Vec2>& points, double seconds) {
@@ -84,20 +81,20 @@ void HeadlessGame::Stroke(const std::vector<Vec2>& points, double seconds) {
                             (goal - lengths[i - 1]) / (lengths[i] - lengths[i - 1]));
         return points.back();
     };
-    runner_.PointerDown(ToWindow(points.front()));
+    PointerDown(ToWindow(points.front()));
     Frame();
-    int frames = std::max(1, int(std::lround(seconds / runner_.frameTime())));
+    int frames = std::max(1, int(std::lround(seconds / FRAME_TIME)));
     for (int i = 1; i <= frames; ++i) {
-        runner_.PointerMove(ToWindow(along(float(i) / float(frames))));
+        PointerMove(ToWindow(along(float(i) / float(frames))));
         Frame();
     }
-    runner_.PointerUp(ToWindow(points.back()));
+    PointerUp(ToWindow(points.back()));
     Frame();
 }
 
 void HeadlessGame::Tap(Vec2 p) {
-    runner_.PointerDown(ToWindow(p));
-    runner_.PointerUp(ToWindow(p));
+    PointerDown(ToWindow(p));
+    PointerUp(ToWindow(p));
     Frame();
 }
 

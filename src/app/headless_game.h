@@ -1,19 +1,15 @@
-// HeadlessGame: the game's scenes running on a HeadlessRunner with the real event system, SDK
-// side (instant answers, stepped deterministically) and a given saved store, but no GL: for
-// scenario tests and the stage validator. Pointer input goes through the real raycast.
+// HeadlessGame: the game on an app host with no window and no GL (or drawing into a device
+// given by the caller), a manual clock moved 1/60 s per frame, the SDK side answering
+// deterministically, and a given saved store: for scenario tests, benchmarks and the stage
+// validator. Pointer input goes through the real raycast. Log lines stay off stderr while it
+// lives.
 #pragma once
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/sdk_setup.h"
-#include "engine/render/texture_library.h"
-#include "engine/runner.h"
-#include "engine/services.h"
-#include "engine/settings.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/ui_renderer.h"
-#include "platform/pref_store.h"
+#include "app/app_host.h"
+#include "engine/log.h"
+#include "engine/math.h"
 
 namespace vindrel {
 
@@ -29,18 +25,20 @@ class HeadlessGame {
     // deterministic, with the shipped side settings unless `sdk.settingsPath` names others.
     HeadlessGame(PrefStore& prefs, const std::string& assetRoot, SdkSetupOptions sdk,
                  RenderDevice* device = nullptr);
-    ~HeadlessGame();
-    HeadlessGame(const HeadlessGame&) = delete;
-    HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    World& world() { return runner_.world(); }
-    HeadlessRunner& runner() { return runner_; }
+    World& world() { return host_.world(); }
+    AppHost& host() { return host_; }
     StageManager& stage();
+    float frameTime() const { return FRAME_TIME; }
     void LoadScene(const std::string& name);
     void Frame();
     void RunSeconds(double seconds);
 
-    // World point -> window pixels (origin top-left).
+    // Pointer events in window pixels (origin top-left); they reach the game at the next frame.
+    void PointerDown(Vec2 window, int pointerId = 0);
+    void PointerMove(Vec2 window, int pointerId = 0);
+    void PointerUp(Vec2 window, int pointerId = 0);
+    // World point -> window pixels.
     Vec2 ToWindow(Vec2 world);
     // A stroke through world points: down at the first, one move per frame along the path
     // over `seconds`, up at the last.
@@ -50,15 +48,9 @@ class HeadlessGame {
     bool Click(const std::string& path);
 
   private:
-    PrefStore& prefs_;
-    Settings settings_;
-    Services services_;
-    std::unique_ptr<SdkSetup> sdk_;
-    std::unique_ptr<ScopedServices> installed_;
-    HeadlessRunner runner_;
-    TextureLibrary textures_;
-    EventSystem events_;
-    std::unique_ptr<UiRenderer> ui_;
+    static constexpr float FRAME_TIME = 1.0f / 60.0f;
+    LogCapture quiet_;
+    AppHost host_;
 };
 
 }  // namespace vindrel

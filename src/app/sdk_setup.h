@@ -41,8 +41,9 @@ class SdkSetup {
     SdkSetup(const SdkSetup&) = delete;
     SdkSetup& operator=(const SdkSetup&) = delete;
 
-    // Once per frame, after World::Frame: runs the side's answers that are due (deterministic
-    // runs) and, while no ad card is drawn, watches a demo rewarded offer so the game goes on.
+    // Once per frame, at the end of the World's frame (the app host's Cleanup-phase hook): runs
+    // the side's answers that are due (deterministic runs) and, while no ad card is drawn,
+    // watches a demo rewarded offer so the game goes on.
     void Step(double frameSeconds);
     // Draws the demo ad card over the game in `world` (a kept object; call once per world, and
     // let the world go before this setup). Step then leaves the rewarded offer to the player.

@@ -233,7 +233,7 @@ TEST_F(StageFlowTest, DragLeavingTheSurfaceSkipsPointsAndReentryAddsTheStraightD
     Start();
     auto& drawer = *LineDrawer::Singleton;
     Vec2 a{-300, 100}, hint = game->world().FindObject("BtnHint")->transform().position().xy(), b{-100, 100};
-    auto& runner = game->runner();
+    HeadlessGame& runner = *game;
     runner.PointerDown(game->ToWindow(a));
     game->Frame();
     runner.PointerMove(game->ToWindow(hint));  // over the hint button: out of the surface
@@ -262,7 +262,7 @@ TEST_F(StageFlowTest, EraserTrailStaysWhileDrawingAndIsClearedOnRelease) {
         return n;
     };
     std::vector<Vec2> line = AnswerLine();
-    auto& runner = game->runner();
+    HeadlessGame& runner = *game;
     runner.PointerDown(game->ToWindow(line[0]));
     game->Frame();
     for (size_t i = 1; i < line.size(); ++i) {

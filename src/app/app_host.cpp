@@ -1,0 +1,105 @@
+#include "app/app_host.h"
+
+#include "engine/log.h"
+#include "engine/render/texture_library.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/world.h"
+#include "game/stage/automation.h"
+#include "platform/window.h"
+#include "scenes/scenes.h"
+
+namespace vindrel {
+
+namespace {
+
+constexpr Rgba8 DESK_COLOR{0x5A, 0x3E, 0x2B, 255};  // around the canvas in a wider or taller window
+
+}  // namespace
+
+AppHost::AppHost(const HostServices& services, HostOptions options) : options_(std::move(options)) {
+    const Clock& clock = options_.manualClock ? static_cast<const Clock&>(manualClock_)
+                                              : static_cast<const Clock&>(steadyClock_);
+    world_ = std::make_unique<World>(clock);
+    settings_ = Settings::FromFile(options_.assetRoot + "/settings.json");
+    InstallServices(services);
+    // The side answers at the end of each frame; what it delivers runs at the next one.
+    world_->AddPhaseHook(FramePhase::Cleanup, [this] {
+        if (sdk_) sdk_->Step(world_->time().unscaledDeltaTime);
+    });
+}
+
+// Every service in one place: the store, settings and the target's services, then the SDK
+// side, which adds its own (java, audio) before the set is installed.
+void AppHost::InstallServices(const HostServices& services) {
+    services_.prefs = services.prefs;
+    services_.settings = &settings_;
+    services_.urlOpener = services.urlOpener;
+    services_.haptics = services.haptics;
+    services_.device = services.device;
+    SdkSetupOptions sdkOptions = options_.sdk;
+    if (sdkOptions.settingsPath.empty()) sdkOptions.settingsPath = options_.assetRoot + "/sdk_settings.json";
+    sdk_ = SetUpSdk(sdkOptions, *services.prefs, services_, sdkError_);
+    if (services.audio) services_.audio = services.audio;  // the target's own, not the stand-in
+    installed_ = std::make_unique<ScopedServices>(services_);
+}
+
+AppHost::~AppHost() {
+    // The scenes go first, while the services and the SDK side they reach still exist.
+    events_.reset();
+    ui_.reset();
+    textures_.reset();
+    world_.reset();
+    window_.reset();
+    installed_.reset();
+    sdk_.reset();
+}
+
+void AppHost::Open(std::unique_ptr<Window> window) {
+    window_ = std::move(window);
+    IntSize drawable = window_->DrawableSize();
+    world_->SetWindowSize(drawable.width, drawable.height);
+    Open(&window_->Device());
+}
+
+void AppHost::Open(RenderDevice* device) {
+    textures_ = std::make_unique<TextureLibrary>(*world_, device, options_.assetRoot);
+    if (device) {
+        ui_ = std::make_unique<UiRenderer>(*world_, *device, options_.assetRoot + "/fonts/ui_font.json");
+        ui_->barColor = DESK_COLOR;
+    }
+    events_ = std::make_unique<EventSystem>(*world_);
+    world_->AddSystem(events_.get());
+    RegisterScenes(*world_);
+}
+
+void AppHost::AdvanceClock(double seconds) {
+    if (options_.manualClock) manualClock_.Advance(seconds);
+}
+
+bool AppHost::Frame() {
+    if (window_) {
+        polled_.clear();
+        window_->PollEvents(polled_);
+        for (const PlatformEvent& e : polled_) {
+            if (e.type == PlatformEventType::Resize && ui_) ui_->Invalidate();  // a resized screen is blank
+            world_->PushEvent(e);
+        }
+    }
+    world_->Frame();
+    const bool drew = ui_ && ui_->RenderedThisFrame();
+    if (drew && window_) window_->Present();
+    return drew;
+}
+
+bool AppHost::Running() const {
+    return !world_->quitRequested() && !(window_ && window_->QuitRequested());
+}
+
+nlohmann::json AppHost::StateJson() {
+    nlohmann::json state = GameStateJson(*world_);
+    state["sdk"] = nlohmann::json::parse(SdkStateJson(sdk_.get()).dump());
+    return state;
+}
+
+}  // namespace vindrel

@@ -1,0 +1,106 @@
+// AppHost: one running game, the part every entry point shares (the desktop and headless
+// command line, the scenario harness behind validate-stages, the web page). It installs the
+// platform services its target hands it, starts the SDK side, and owns the clock, the World
+// with its texture library, UI renderer and event system, and the window when there is one.
+//
+// Each frame it moves the window's events into the World and runs the World's frame. The
+// SDK's per-frame step is a hook on the frame's last phase (FramePhase::Cleanup), so answers
+// it delivers wait in the main-thread queue for the next frame's Update, as on a phone.
+//
+// What differs per target stays with its entry point: which store, window and URL opener,
+// wall-clock or fixed time, the loop's pacing and its extras (replays, screenshots and dumps;
+// the web page's picture fetching and page events).
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/sdk_setup.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+
+namespace vindrel {
+
+class World;
+class Window;
+class RenderDevice;
+class TextureLibrary;
+class UiRenderer;
+class EventSystem;
+class PrefStore;
+class UrlOpener;
+class Haptics;
+class DeviceInfo;
+class AudioControl;
+
+// The platform services a target brings; each must outlive the host.
+struct HostServices {
+    PrefStore* prefs = nullptr;  // the saved store (required)
+    UrlOpener* urlOpener = nullptr;
+    Haptics* haptics = nullptr;
+    DeviceInfo* device = nullptr;
+    AudioControl* audio = nullptr;  // null: the SDK setup's silent stand-in
+};
+
+struct HostOptions {
+    std::string assetRoot;     // the baked assets (FindAssetRoot)
+    SdkSetupOptions sdk;       // its settingsPath defaults to the assets' sdk_settings.json
+    bool manualClock = false;  // time moves only by AdvanceClock: the same run every time
+};
+
+class AppHost {
+  public:
+    // The World, the services and the SDK side. When the side cannot start, sdk() is null,
+    // sdkError() says why and the game runs without one: the entry point decides.
+    AppHost(const HostServices& services, HostOptions options);
+    ~AppHost();
+    AppHost(const AppHost&) = delete;
+    AppHost& operator=(const AppHost&) = delete;
+
+    // The World's screen, once, before the first frame: a window (kept, drawn into and polled),
+    // a render device of someone else's (drawn into), or neither (logic only). Registers the
+    // game's scenes.
+    void Open(std::unique_ptr<Window> window);
+    void Open(RenderDevice* device);
+
+    World& world() { return *world_; }
+    Window* window() { return window_.get(); }
+    UiRenderer* ui() { return ui_.get(); }
+    SdkSetup* sdk() { return sdk_.get(); }
+    const std::string& sdkError() const { return sdkError_; }
+    const std::string& assetRoot() const { return options_.assetRoot; }
+
+    // Moves a manual clock on (ignored on wall-clock time).
+    void AdvanceClock(double seconds);
+    // One frame: the window's events (a resize redraws everything), the World's frame with its
+    // phase hooks, then Present when the frame drew. True when it drew.
+    bool Frame();
+    // Neither the game nor the window asked to quit.
+    bool Running() const;
+    // The state dump: GameStateJson plus the SDK's part under "sdk".
+    nlohmann::json StateJson();
+
+  private:
+    void InstallServices(const HostServices& services);
+
+    HostOptions options_;
+    ManualClock manualClock_;
+    SteadyClock steadyClock_;
+    std::unique_ptr<World> world_;
+    Settings settings_;
+    Services services_;
+    std::unique_ptr<SdkSetup> sdk_;
+    std::string sdkError_;
+    std::unique_ptr<ScopedServices> installed_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<TextureLibrary> textures_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<EventSystem> events_;
+    std::vector<PlatformEvent> polled_;
+};
+
+}  // namespace vindrel
