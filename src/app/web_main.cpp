@@ -1,12 +1,12 @@
 // The web build's entry: the game in a browser page, driven by the browser's animation frames.
 //
-// Start-up, without blocking the page at any point: the saved store is read from
-// localStorage, the SDK's substitute side is set up on browser timers, the WebGL window,
-// World, textures and UI renderer are made, and the current day's stage pictures are asked
-// for first (the rest follow in the background, nearest days first). The first scene loads
-// once those two pictures are in (or have failed), so day N never waits for the other days.
-// From then on every animation frame polls the window, runs one World frame and steps the SDK
-// setup; a frame in which nothing changed draws nothing and the browser keeps the last image.
+// What the browser target hands the app host: the store in localStorage, the page's URL
+// opener, haptics, device information and audio, browser timers for the SDK side's answers,
+// and the WebGL canvas as the window. Start-up never blocks the page: the current day's stage
+// pictures are asked for first (the rest follow in the background, nearest days first), and
+// the first scene loads once those two pictures are in (or have failed), so day N never waits
+// for the other days. From then on every animation frame is one host frame; a frame in which
+// nothing changed draws nothing and the browser keeps the last image.
 //
 // The page (web/index.html) reads the game through three exported functions: the state dump
 // (vindrel_state_json), the scene dump (vindrel_scene_json) and a flush when the page goes
@@ -23,24 +23,19 @@
 #include <string>
 #include <vector>
 
+#include "android_side/ads_mode.h"
+#include "app/app_host.h"
 #include "app/asset_root.h"
 #include "app/scene_dump.h"
-#include "app/sdk_setup.h"
 #include "backends/web/web_asset_fetcher.h"
 #include "backends/web/web_pref_store.h"
 #include "backends/web/web_services.h"
 #include "backends/web/web_timer_executor.h"
 #include "backends/web/web_window.h"
 #include "engine/log.h"
-#include "engine/render/texture_library.h"
-#include "engine/services.h"
-#include "engine/settings.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/ui_renderer.h"
 #include "engine/world.h"
 #include "game/config/remote_config_data_store.h"
 #include "game/foundation/cleared_stage_level.h"
-#include "game/stage/automation.h"
 #include "game/stage/stage_catalog.h"
 #include "scenes/scenes.h"
 
@@ -81,11 +76,6 @@ std::string QueryValue(const char* name) {
     std::free(text);
     return value;
 }
-
-class EngineLogSink final : public LogSink {
-  public:
-    void Write(LogLevel level, std::string_view line) override { Logger::Get().Write(level, line); }
-};
 
 // The stage a level shows, as the stage flow picks it (StageManager::GetStageIdFromLevel):
 // the configured list's entry when that stage is shipped, else the shipped list's. Only the
@@ -130,23 +120,15 @@ class WebApp {
     bool FirstPicturesSettled() const;
 
     web::ConsoleLogSink console_;
-    EngineLogSink sink_;
+    LoggerSink sink_;
+    SteadyClock pageClock_;  // since the page started, for the first pictures' timeout
     std::unique_ptr<web::WebPrefStore> store_;
-    Settings settings_;
     web::WebUrlOpener urlOpener_{&sink_};
     web::WebHaptics haptics_;
     web::WebDeviceInfo device_;
     std::unique_ptr<web::WebAudio> audio_;
     web::WebTimerExecutor executor_;
-    Services services_;
-    std::unique_ptr<SdkSetup> sdk_;
-    std::unique_ptr<ScopedServices> installed_;
-    std::unique_ptr<web::WebWindow> window_;
-    SteadyClock clock_;
-    std::unique_ptr<World> world_;
-    std::unique_ptr<TextureLibrary> textures_;
-    std::unique_ptr<UiRenderer> ui_;
-    std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<AppHost> host_;
     std::unique_ptr<web::WebAssetFetcher> fetcher_;
     std::vector<int> configuredStages_, shippedStages_;
     std::vector<std::string> firstPictures_;
@@ -154,7 +136,6 @@ class WebApp {
     bool started_ = false;
     bool firstFrameShown_ = false;
     bool gameFrameShown_ = false;
-    std::vector<PlatformEvent> platformEvents_;
 };
 
 bool WebApp::Init(std::string& error) {
@@ -162,7 +143,6 @@ bool WebApp::Init(std::string& error) {
     Logger::Get().AddSink(&console_);
     const std::string root = FindAssetRoot();  // the preloaded package and fetched pictures
     store_ = std::make_unique<web::WebPrefStore>([](std::string_view line) { LogError(line); });
-    settings_ = Settings::FromFile(root + "/settings.json");
     // The pictures first, so they arrive while the WebGL context and the font are set up.
     fetcher_ = std::make_unique<web::WebAssetFetcher>(ASSET_URL, root);
     configuredStages_ = RemoteConfigDataStore::DefaultStageIdList();
@@ -182,43 +162,31 @@ bool WebApp::Init(std::string& error) {
             for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
     watchedCleared_ = int(level - 1);
     audio_ = std::make_unique<web::WebAudio>(&sink_);
-    services_.prefs = store_.get();
-    services_.settings = &settings_;
-    services_.urlOpener = &urlOpener_;
-    services_.haptics = &haptics_;
-    services_.device = &device_;
 
-    SdkSetupOptions sdkOptions;
-    sdkOptions.ads = QueryValue("ads");
-    sdkOptions.settingsPath = root + "/sdk_settings.json";
-    sdkOptions.executor = &executor_;
-    std::string sdkError;
-    sdk_ = SetUpSdk(sdkOptions, *store_, services_, sdkError);
-    if (!sdk_) {
-        LogError("web: " + sdkError + "; using the default advertisement mode");
-        sdkOptions.ads.clear();
-        sdk_ = SetUpSdk(sdkOptions, *store_, services_, sdkError);
+    HostOptions options;
+    options.assetRoot = root;
+    options.sdk.ads = QueryValue("ads");
+    options.sdk.executor = &executor_;
+    if (std::string bad; !options.sdk.ads.empty() && !ParseAdsMode(options.sdk.ads, &bad)) {
+        LogError("web: " + bad + "; using the default advertisement mode");
+        options.sdk.ads.clear();
     }
-    services_.audio = audio_.get();  // the browser's audio context, not the setup's stand-in
-    installed_ = std::make_unique<ScopedServices>(services_);
+    host_ = std::make_unique<AppHost>(HostServices{.prefs = store_.get(),
+                                                   .urlOpener = &urlOpener_,
+                                                   .haptics = &haptics_,
+                                                   .device = &device_,
+                                                   .audio = audio_.get()},
+                                      std::move(options));
+    if (!host_->sdk()) LogError("web: " + host_->sdkError());
 
     web::WebWindowOptions windowOptions;
     windowOptions.preserveDrawingBuffer = QueryValue("preserve") == "1";
-    window_ = web::WebWindow::Create(windowOptions, &sink_, error);
-    if (!window_) return false;
-    window_->SetVisibilityHandler([this](bool hidden) { OnVisibility(hidden); });
-    window_->SetContextLostHandler([this] { store_->Flush(); });
+    std::unique_ptr<web::WebWindow> window = web::WebWindow::Create(windowOptions, &sink_, error);
+    if (!window) return false;
+    window->SetVisibilityHandler([this](bool hidden) { OnVisibility(hidden); });
+    window->SetContextLostHandler([this] { store_->Flush(); });
     web_watch_page_exit();
-
-    world_ = std::make_unique<World>(clock_);
-    IntSize drawable = window_->DrawableSize();
-    world_->SetWindowSize(drawable.width, drawable.height);
-    textures_ = std::make_unique<TextureLibrary>(*world_, &window_->Device(), root);
-    ui_ = std::make_unique<UiRenderer>(*world_, window_->Device(), root + "/fonts/ui_font.json");
-    ui_->barColor = {0x5A, 0x3E, 0x2B, 255};  // the desk around the canvas, as on the page
-    events_ = std::make_unique<EventSystem>(*world_);
-    world_->AddSystem(events_.get());
-    RegisterScenes(*world_);
+    host_->Open(std::move(window));
 
     web_page_event("loading", "stage pictures");
     return true;
@@ -237,27 +205,19 @@ void WebApp::RequestPictures(int64_t level) {
 }
 
 bool WebApp::Frame() {
+    World& world = host_->world();
     if (!started_) {
-        if (!FirstPicturesSettled() && clock_.Now() < FIRST_PICTURES_TIMEOUT) return true;
+        if (!FirstPicturesSettled() && pageClock_.Now() < FIRST_PICTURES_TIMEOUT) return true;
         started_ = true;
-        world_->LoadSceneNow(FIRST_SCENE);
-        if (sdk_) sdk_->AttachAdCard(*world_);  // the demo ads are drawn over the game
+        world.LoadSceneNow(FIRST_SCENE);
+        if (host_->sdk()) host_->sdk()->AttachAdCard(world);  // the demo ads are drawn over the game
     }
-    platformEvents_.clear();
-    window_->PollEvents(platformEvents_);
-    for (const PlatformEvent& e : platformEvents_) {
-        if (e.type == PlatformEventType::Resize) ui_->Invalidate();  // a resized canvas is blank
-        world_->PushEvent(e);
-    }
-    world_->Frame();
-    if (sdk_) sdk_->Step(world_->time().unscaledDeltaTime);
-    if (ui_->RenderedThisFrame()) {
-        window_->Present();
+    if (host_->Frame()) {
         if (!firstFrameShown_) {
             firstFrameShown_ = true;
-            web_page_event("first-frame", world_->activeSceneName().c_str());
+            web_page_event("first-frame", world.activeSceneName().c_str());
         }
-        if (!gameFrameShown_ && world_->activeSceneName() == "GameScene") {
+        if (!gameFrameShown_ && world.activeSceneName() == "GameScene") {
             gameFrameShown_ = true;
             web_page_event("game-frame", "GameScene");
         }
@@ -268,7 +228,7 @@ bool WebApp::Frame() {
         watchedCleared_ = cleared;
         RequestPictures(int64_t(cleared) + 1);
     }
-    if (world_->quitRequested() || window_->QuitRequested()) {
+    if (!host_->Running()) {
         store_->Flush();
         return false;
     }
@@ -283,15 +243,14 @@ void WebApp::OnVisibility(bool hidden) {
 }
 
 std::string WebApp::StateJson() {
-    if (!world_) return "null";
-    nlohmann::json state = GameStateJson(*world_);
-    state["sdk"] = nlohmann::json::parse(SdkStateJson(sdk_.get()).dump());
+    if (!host_) return "null";
+    nlohmann::json state = host_->StateJson();
     state["started"] = started_;
     return state.dump();
 }
 
 std::string WebApp::SceneJson() {
-    return world_ ? SceneDumpJson(*world_).dump() : "null";
+    return host_ ? SceneDumpJson(host_->world()).dump() : "null";
 }
 
 WebApp* g_app = nullptr;
