@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Compiles the shared sources (platform, engine, game) with emscripten's clang and libc++
-# in syntax-only mode, so nothing the web build lacks slips in before it is built.
+# Compiles every source the web build compiles, each on its own, with emscripten's clang in
+# syntax-only mode and the web build's own compile commands (taken from a CMake tree of the
+# web preset, so the list follows the CMake source lists). The web build is a unity build,
+# whose batches can hide a missing include; here each file stands alone, and each header of
+# ours is compiled on its own with its layer's include roots too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs
-inc=build/web-include
-# Only the header-only libraries, never all of /usr/include.
-mkdir -p "$inc"
-for d in nlohmann fmt; do [ -e "$inc/$d" ] || cp -r "/usr/include/$d" "$inc/$d"; done
-[ -e "$inc/stb" ] || cp -r /usr/include/stb "$inc/stb"
-mapfile -t files < <(find src/platform src/engine src/game src/scenes -name '*.cpp' 2>/dev/null | sort)
-[ ${#files[@]} -eq 0 ] && exit 0
-printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 8 em++ -std=c++20 -fsyntax-only -fexceptions \
-    -Wall -Wextra -Werror -Wno-unused-command-line-argument -Wno-deprecated-experimental-coroutine \
-    -DFMT_HEADER_ONLY=1 -Isrc -isystem "$inc" -isystem "$inc/stb"
-echo "web syntax check: ${#files[@]} files ok"
+tree=build/web-syntax
+cmake --preset web -B "$tree" -DCMAKE_UNITY_BUILD=OFF -DVINDREL_HEADER_CHECK=ON >/dev/null
+# One NUL-terminated shell command per entry: the compile, minus its object output.
+node -e '
+    const entries = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+    for (const e of entries) {
+        const cmd = e.command.replace(/ -o \S+/, "").replace(/ -c \S+/, "");
+        process.stdout.write(`cd ${e.directory} && ${cmd} -fsyntax-only ${e.file}\0`);
+    }' "$tree/compile_commands.json" > "$tree/syntax_commands"
+count=$(tr -cd '\0' < "$tree/syntax_commands" | wc -c)
+[ "$count" -gt 0 ] || { echo "web syntax check: no compile commands in $tree" >&2; exit 1; }
+if ! xargs -0 -r -P "$(nproc)" -n 1 sh -c 'eval "$0" || { echo "web syntax check: failed: ${0##* }" >&2; exit 1; }' \
+        < "$tree/syntax_commands"; then
+    echo "web syntax check: failed (see above)" >&2
+    exit 1
+fi
+echo "web syntax check: $count files ok"

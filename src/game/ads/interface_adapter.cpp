@@ -8,6 +8,10 @@
 
 namespace vindrel {
 
+IAdManager* InterfaceAdapter::AdManager() const {
+    return _iAM.get();
+}
+
 void InterfaceAdapter::Awake() {
     if (ClaimSingleton(Singleton, *this)) world().DontDestroyOnLoad(gameObject());
 }

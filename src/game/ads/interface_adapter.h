@@ -15,7 +15,7 @@ class InterfaceAdapter final : public Component {
     Ref<Component> _adManager;  // set in the scene; not read
     Ref<IAdManager> _iAM;       // the mediation ad manager
 
-    IAdManager* AdManager() const { return _iAM.get(); }
+    IAdManager* AdManager() const;
 
   protected:
     void Awake() override;
