@@ -16,10 +16,13 @@ vindrel_need_packages() {
 VINDREL_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config
     libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsqlite3-dev
     nlohmann-json3-dev libfmt-dev libstb-dev librsvg2-bin fonts-wqy-microhei)
-VINDREL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-    emscripten xvfb xauth valgrind)
+# clang and its runtimes build the fuzzer (tools/fuzz.sh); clang-format is the format check;
+# emscripten and nodejs run the web syntax check.
+VINDREL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
+    emscripten nodejs)
 
-# The web build (./play --web) and its browser test (npm comes with nodejs or as Debian's npm).
+# The web build (./play --web) and its browser test (npm comes with nodejs or as Debian's npm);
+# pngquant and zopfli shrink the site's pictures (tools/web_stage.sh).
 VINDREL_WEB_PACKAGES=(emscripten nodejs pngquant zopfli)
 VINDREL_WEB_TEST_PACKAGES=(chromium)
 
