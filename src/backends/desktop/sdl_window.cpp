@@ -1,3 +1,4 @@
+// Window for the desktop target (SDL2); see sdl_window.h for what it covers and what not.
 #include "backends/desktop/sdl_window.h"
 
 #include <SDL.h>

@@ -1,3 +1,8 @@
+// Platform service: Window for the desktop target; its RenderDevice is the shared GL renderer.
+// Not here: the desktop's store (headless/sqlite_pref_store.h), URL opener (xdg_url_opener.h)
+// and audio (headless/headless_audio.h: no sound yet); it has no haptics, device information
+// or local notifications.
+//
 // The desktop window: SDL2 with a GLES 2 context (desktop GL 2.1 when the driver has no ES),
 // portrait 540x960 by default, resizable and high-DPI aware. Mouse and touch arrive as
 // pointer events in drawable pixels: the mouse and the first finger are pointer 0, further

@@ -1,3 +1,4 @@
+// UrlOpener for the desktop target (xdg-open); see xdg_url_opener.h.
 #include "backends/desktop/xdg_url_opener.h"
 
 #include <spawn.h>

@@ -1,3 +1,6 @@
+// Platform service: UrlOpener for the desktop target, and nothing else (sdl_window.h lists the
+// desktop's other services). Schemes other than http, https and mailto are refused.
+//
 // Opens web and mail addresses with the desktop's default handler (xdg-open), without a shell.
 #pragma once
 #include <string_view>

@@ -1,3 +1,4 @@
+// Offscreen framebuffers of the GL RenderDevice; no platform service of its own.
 #include "backends/gl/gl_framebuffer.h"
 
 #include <fmt/format.h>

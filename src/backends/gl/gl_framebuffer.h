@@ -1,3 +1,5 @@
+// Part of the GL RenderDevice (gl_renderer.h); no platform service of its own.
+//
 // An offscreen colour + stencil framebuffer: an RGBA texture (GLES 2 has no RGBA8
 // renderbuffer) and an 8-bit stencil buffer for masks. Render targets and the headless
 // screen are made of these.

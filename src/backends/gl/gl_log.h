@@ -1,3 +1,5 @@
+// Part of the GL backends; no platform service of its own (it writes to a LogSink it is given).
+//
 // Problem reports of the GL backends: to the LogSink the app passed in, else to stderr.
 #pragma once
 #include <cstdio>

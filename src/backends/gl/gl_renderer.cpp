@@ -1,3 +1,4 @@
+// RenderDevice on GLES 2 / WebGL 1, for every window backend; see gl_renderer.h.
 #include "backends/gl/gl_renderer.h"
 
 #include <fmt/format.h>

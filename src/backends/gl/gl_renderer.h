@@ -1,3 +1,7 @@
+// Platform service: RenderDevice, shared by every window backend (SDL on the desktop, EGL when
+// headless, WebGL on the web). Not a Window: the context, which framebuffer is the screen and
+// presenting a frame belong to the window backends.
+//
 // The GLES 2 / WebGL 1 render device. Needs a current context for its whole life; the
 // window backend tells it which framebuffer is the screen.
 //

@@ -1,3 +1,4 @@
+// Shader programs of the GL RenderDevice; no platform service of its own.
 #include "backends/gl/gl_shaders.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Part of the GL RenderDevice (gl_renderer.h); no platform service of its own.
+//
 // GLSL ES 1.00 programs of the renderer (valid for GLES 2, WebGL 1 and, with a small prefix,
 // desktop GL 2.1) and the built-in effect materials:
 //   "default"    texel * vertex tint

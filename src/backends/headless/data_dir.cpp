@@ -1,3 +1,4 @@
+// The data folder of the desktop and headless stores; no platform service.
 #include "backends/headless/data_dir.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// No platform service: the data folder of the desktop and headless targets' store.
+//
 // Where the desktop and headless targets keep their saved data: $XDG_DATA_HOME/vindrel, or
 // ~/.local/share/vindrel when that is unset (or not absolute, as the XDG rules say).
 #pragma once

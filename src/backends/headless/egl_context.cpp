@@ -1,3 +1,4 @@
+// The EGL context under HeadlessWindow; no platform service of its own.
 #include "backends/headless/egl_context.h"
 
 #include <EGL/egl.h>

@@ -1,3 +1,5 @@
+// No platform service of its own: the GL context under HeadlessWindow and the GL tests.
+//
 // A GLES 2 context with no window and no X server: EGL's Mesa surfaceless platform
 // (llvmpipe when GALLIUM_DRIVER=llvmpipe). Rendering goes into framebuffer objects.
 #pragma once

@@ -1,3 +1,4 @@
+// AudioControl without sound output (desktop, headless); see headless_audio.h.
 #include "backends/headless/headless_audio.h"
 
 namespace vindrel {

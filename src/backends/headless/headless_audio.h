@@ -1,3 +1,6 @@
+// Platform service: AudioControl for the desktop and headless targets. It plays no sound: only
+// the pause state is real.
+//
 // AudioControl for targets without sound output yet (desktop and headless): it keeps the
 // paused state and reports each change to the sink it was given, so runs and tests can see it.
 #pragma once

@@ -1,3 +1,4 @@
+// Window for headless runs (offscreen EGL); see headless_window.h.
 #include "backends/headless/headless_window.h"
 
 #include <GLES2/gl2.h>

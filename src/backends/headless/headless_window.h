@@ -1,3 +1,9 @@
+// Platform service: Window for headless runs (tests, CI, tools), its RenderDevice the shared GL
+// renderer. It has no user and no display: events come only from its caller and Present only
+// counts frames. The headless target's other services: sqlite_pref_store.h (store) and
+// headless_audio.h (audio); the app logs URLs instead of opening them; no haptics, device
+// information or local notifications.
+//
 // The headless window: the shared GL renderer drawing into an offscreen framebuffer through
 // EGL (no display needed), events queued by the caller (tests, replays), and PNG screenshots
 // of the last frame. The screen keeps its contents after Present, so a screenshot taken after

@@ -1,3 +1,4 @@
+// PNG files of read-back frames; no platform service.
 #include "backends/headless/png_writer.h"
 
 #include <cstring>

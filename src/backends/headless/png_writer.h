@@ -1,3 +1,6 @@
+// No platform service: PNG files of read-back frames for desktop and headless runs (screenshots,
+// golden images); the web build writes none.
+//
 // Writes RGBA8 frames as PNG files (screenshots, golden-image diffs).
 #pragma once
 #include <cstdint>

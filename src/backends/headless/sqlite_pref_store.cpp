@@ -1,3 +1,4 @@
+// PrefStore on SQLite for the desktop and headless targets; see sqlite_pref_store.h.
 #include "backends/headless/sqlite_pref_store.h"
 
 #include <sqlite3.h>

@@ -1,3 +1,5 @@
+// Platform service: PrefStore for the desktop and headless targets, and nothing else.
+//
 // SqlitePrefStore: the saved store of the desktop and headless targets, one SQLite database
 // "prefs.db" in a data folder (table prefs: key TEXT PRIMARY KEY, type, value).
 //

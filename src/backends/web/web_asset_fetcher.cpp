@@ -1,3 +1,4 @@
+// Asset files over HTTP for the web target; no platform service. See web_asset_fetcher.h.
 #include "backends/web/web_asset_fetcher.h"
 
 #include <emscripten.h>

@@ -1,3 +1,6 @@
+// No platform service: how the web target gets its asset files (desktop and headless read them
+// from disk), written into the file system the game's readers use.
+//
 // Fetches asset files over HTTP in the background and writes each into emscripten's
 // in-memory file system once it has fully arrived, so code that reads files (std::ifstream)
 // finds either the whole file or none.

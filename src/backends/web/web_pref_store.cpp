@@ -1,3 +1,4 @@
+// PrefStore in localStorage for the web target; see web_pref_store.h.
 #include "backends/web/web_pref_store.h"
 
 #include <emscripten.h>

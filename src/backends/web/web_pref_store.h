@@ -1,3 +1,5 @@
+// Platform service: PrefStore for the web target, and nothing else.
+//
 // WebPrefStore: the saved store of the web build, kept in the browser's localStorage with the
 // semantics of the desktop's SQLite store.
 //

@@ -1,3 +1,4 @@
+// UrlOpener, Haptics, AudioControl, DeviceInfo and LogSink for the web target; see web_services.h.
 #include "backends/web/web_services.h"
 
 #include <emscripten.h>

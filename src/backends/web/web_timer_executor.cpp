@@ -1,3 +1,4 @@
+// TaskExecutor on browser timers for the web target; see web_timer_executor.h.
 #include "backends/web/web_timer_executor.h"
 
 #include <emscripten.h>

@@ -1,3 +1,5 @@
+// Platform service: TaskExecutor for the web target, and nothing else.
+//
 // TaskExecutor on the browser's timers: the substitute SDK side's "own thread" in the web
 // build. The page has one thread, so tasks run on it, but never inside the caller's call:
 // each runs from a setTimeout callback between animation frames (also while the page is

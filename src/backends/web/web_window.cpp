@@ -1,3 +1,4 @@
+// Window for the web target (WebGL canvas); see web_window.h for what it covers and what not.
 #include "backends/web/web_window.h"
 
 #include <emscripten.h>

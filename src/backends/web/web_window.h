@@ -1,3 +1,8 @@
+// Platform service: Window for the web target, its RenderDevice the shared GL renderer on
+// WebGL 1. The web's other services: web_pref_store.h (PrefStore), web_services.h (UrlOpener,
+// Haptics, AudioControl, DeviceInfo, LogSink) and web_timer_executor.h (TaskExecutor); the web
+// has no local notifications. A page is closed, never quit: Quit comes only from RequestQuit.
+//
 // The web window: a full-page canvas with a WebGL 1 context drawn by the shared GL renderer.
 //
 // Input comes through emscripten's HTML5 API: touches (a pen on a phone arrives as a touch)
