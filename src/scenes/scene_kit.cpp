@@ -2,11 +2,32 @@
 
 #include "engine/log.h"
 #include "engine/render/texture_library.h"
+#include "engine/ui/canvas.h"
 #include "engine/world.h"
 
 namespace vindrel {
 
 SceneKit::SceneKit(World& world) : world_(world), textures_(world.GetSystem<TextureLibrary>()) {}
+
+Canvas& SceneKit::MakeCanvas() {
+    GameObject& root = world_.CreateObject("Canvas");
+    root.SetLayer(world_.NameToLayer("UI"));
+    root.transform().SetSizeDelta({REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    return root.AddComponent<Canvas>();
+}
+
+GameObject& SceneKit::Modal(GameObject& panel) {
+    GameObject& backdrop = Node("ModalBackdrop", &panel);
+    backdrop.SetAsFirstSibling();
+    // The canvas is centred on the world origin; the panel's own place and scale are undone.
+    Vec3 scale = panel.transform().lossyScale();
+    backdrop.transform().SetSizeDelta({REFERENCE_WIDTH / scale.x, REFERENCE_HEIGHT / scale.y});
+    backdrop.transform().SetPosition({0, 0, panel.transform().position().z});
+    Image& blocker = backdrop.AddComponent<Image>();
+    blocker.SetColor({1, 1, 1, 0});  // invisible: draws nothing
+    blocker.SetRaycastTarget(true);
+    return backdrop;
+}
 
 Sprite SceneKit::Art(const std::string& art) {
     if (!textures_) return {};

@@ -11,6 +11,7 @@
 
 namespace vindrel {
 
+class Canvas;
 class TextureLibrary;
 
 // The game's colours.
@@ -24,6 +25,14 @@ constexpr Color WHITE = {1, 1, 1, 1};
 class SceneKit {
   public:
     explicit SceneKit(World& world);
+
+    // The root of a scene's UI: "Canvas", on the UI layer, holding the design canvas.
+    Canvas& MakeCanvas();
+    // Makes a panel or screen modal: a transparent backdrop over the whole canvas becomes the
+    // panel's first child, so it shows and hides with the panel and takes every pointer event
+    // the panel's own elements leave, and nothing behind the panel is touched while it is up.
+    // Call it once the panel has its place and scale.
+    GameObject& Modal(GameObject& panel);
 
     GameObject& Node(const std::string& name, GameObject* parent, Vec2 position = {}, Vec2 size = {100, 100});
     // A node stretched over its parent.

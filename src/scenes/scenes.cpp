@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "scenes/game_scene.h"
+#include "scenes/loading_scene.h"
 #include "scenes/showcase.h"
 
 namespace vindrel {

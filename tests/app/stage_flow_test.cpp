@@ -11,6 +11,7 @@
 #include "game/stage/hint_btn.h"
 #include "game/stage/line_drawer.h"
 #include "game/stage/stage_manager.h"
+#include "game/ui/rating_panel.h"
 #include "platform/memory_pref_store.h"
 
 namespace vindrel {
@@ -40,6 +41,12 @@ struct StageFlowTest : ::testing::Test {
     bool Shown(const std::string& name) {
         GameObject* o = game->world().FindObject(name);
         return o && o->activeInHierarchy();
+    }
+    // Strokes the line drawer has measured so far.
+    int DrawResults() {
+        int n = 0;
+        for (const std::string& line : log.Texts()) n += line.rfind("draw result:", 0) == 0;
+        return n;
     }
     void Solve() {
         game->Stroke(AnswerLine());
@@ -123,6 +130,41 @@ TEST_F(NoInterstitialAnswerTest, WhenTheSdkCannotBeReached) {
     EXPECT_TRUE(
         log.Contains("java.lang.ClassNotFoundException: com.zorva.wbn.WBNProxyJava (no Java runtime "
                      "installed)"));
+}
+
+// The open rating panel is modal: the stroke that would solve the day never reaches the drawer
+// (where it runs over the panel's button it presses that instead), on any day.
+TEST_F(StageFlowTest, TheOpenRatingPanelTakesEveryStrokeOnEveryDay) {
+    Start();
+    RatingPanel& panel = *stage()._ratingPanel;
+    const int days = int(stage().ImageSetModelList().size());
+    ASSERT_GT(days, 1);
+    for (int day = 1; day <= days; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        stage().Init(day);
+        prefs.SetInt(RatingPanel::ALREADY_RATED, 0);
+        panel.Show();
+        game->Frame();
+        ASSERT_TRUE(Shown("Canvas/RatingPanel"));
+        const int before = DrawResults();
+        Solve();
+        EXPECT_EQ(DrawResults(), before) << "the drawer took a stroke under the panel";
+        EXPECT_FALSE(stage().isSucceeded);
+        panel.Hide();
+    }
+}
+
+TEST_F(StageFlowTest, TheRatingPanelsButtonClosesItAndDrawingComesBack) {
+    Start();
+    prefs.SetInt(RatingPanel::ALREADY_RATED, 0);
+    stage()._ratingPanel->Show();
+    game->Frame();
+    ASSERT_TRUE(game->Click("Canvas/RatingPanel/BtnClose"));
+    EXPECT_FALSE(Shown("Canvas/RatingPanel"));
+    EXPECT_EQ(DrawResults(), 0) << "the click was the button's alone";
+    Solve();
+    EXPECT_EQ(DrawResults(), 1);
+    EXPECT_TRUE(stage().isSucceeded);
 }
 
 TEST_F(StageFlowTest, MissesShakeTheHintFromTheSecondOn) {

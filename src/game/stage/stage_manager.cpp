@@ -38,6 +38,29 @@ void StageManager::Awake() {
     ClaimSingleton(Singleton, *this);
 }
 
+void StageManager::Wire(StageSceneRefs refs) {
+    static_cast<StageSceneRefs&>(*this) = std::move(refs);
+    auto require = [](bool present, const char* name) {
+        if (!present) LogError(std::string("StageManager: the scene gives no ") + name);
+    };
+    require(bool(_targetImageSet), "_targetImageSet");
+    require(bool(_dayText), "_dayText");
+    require(!_crackers.empty(), "_crackers");
+    require(bool(_btnNext), "_btnNext");
+    require(bool(_btnHint), "_btnHint");
+    require(bool(_ratingPanel), "_ratingPanel");
+    require(bool(_progress), "_progress");
+    require(bool(_skinGetPanel), "_skinGetPanel");
+    require(bool(_penSkinImageSetter), "_penSkinImageSetter");
+    require(bool(_stageList), "_stageList");
+    require(bool(_pager), "_pager");
+    require(bool(_dAnim), "_dAnim");
+    require(bool(_totalCoinText), "_totalCoinText");
+    require(bool(_addCoinText), "_addCoinText");
+    require(bool(_roomManager), "_roomManager");
+    require(bool(_myAppVideoClip), "_myAppVideoClip");
+}
+
 void StageManager::Start() {
     if (Singleton.get() != this) return;
     if (TotalCoinObserver* wallet = TotalCoinObserver::Singleton.get()) {

@@ -27,18 +27,16 @@ class StageFlip;
 class DiamondAnimator;
 class RoomManager;
 
-class StageManager : public Component {
-  public:
+// The scene references of the stage flow, set up by the scene: the game scene's assembly
+// fills one by name (designated initialisers, in this order) and hands it to
+// StageManager::Wire in one call. StageManager's own code reads them as its fields.
+struct StageSceneRefs {
     Ref<ImageSet> _targetImageSet;
     std::vector<ImageSetModel> _imageSetModels;
     Ref<Text> _dayText;
-    static inline Ref<StageManager> Singleton;
     std::vector<Ref<ParticleSystem>> _crackers;
-    float correctRateBorder = 0.8f;
     Ref<Button> _btnNext;
     Ref<HintBtn> _btnHint;
-    int stageId = 0;
-    int rateLevel = 4;
     Ref<RatingPanel> _ratingPanel;
     Ref<PresentProgress> _progress;
     Ref<SkinGetPanel> _skinGetPanel;
@@ -51,12 +49,23 @@ class StageManager : public Component {
     Ref<Text> _addCoinText;
     Ref<RoomManager> _roomManager;
     Ref<Button> _myAppVideoClip;
+};
+
+class StageManager : public Component, public StageSceneRefs {
+  public:
+    static inline Ref<StageManager> Singleton;
+    float correctRateBorder = 0.8f;
+    int stageId = 0;
+    int rateLevel = 4;
     static constexpr int HINT_ANIM_WC = 2;
     static constexpr int stageAddCoin = 10;
 
     bool isSucceeded = false;
     bool isAdvancing = false;  // the next button was pressed; waiting for the next stage
 
+    // Takes the scene's references before the first frame; each required one that is missing
+    // is logged (the flow then skips what needs it).
+    void Wire(StageSceneRefs refs);
     const std::vector<ImageSetModel>& ImageSetModelList() const { return _imageSetModels; }
     void SetImageSetModelList(std::vector<ImageSetModel> list) { _imageSetModels = std::move(list); }
     ImageSet* CurrentImageSet() const { return _targetImageSet.get(); }

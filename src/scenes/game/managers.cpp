@@ -1,0 +1,34 @@
+#include "scenes/game/managers.h"
+
+#include "game/ads/interface_adapter.h"
+#include "game/ads/max_manager.h"
+#include "game/ads/reward_integrator.h"
+#include "game/book/stage_navigation.h"
+#include "game/meta/room_manager.h"
+#include "game/meta/skins.h"
+#include "game/notify/firebase_event_sender.h"
+#include "game/sdk/loom.h"
+#include "game/stage/time_scaler.h"
+#include "game/ui/taptic_active_manager.h"
+#include "scenes/kept_managers.h"
+
+namespace vindrel {
+
+ManagerRefs BuildManagers(World& world) {
+    GameObject& managers = world.CreateObject("Managers");
+    SkinImageSetter& skins = managers.AddComponent<SkinImageSetter>();
+    StageListManager& stageList = managers.AddComponent<StageListManager>();
+    StageFlip& pager = managers.AddComponent<StageFlip>();
+    RoomManager& rooms = managers.AddComponent<RoomManager>();
+    managers.AddComponent<TimeScaler>();
+    FindOrAdd<TapticActiveManager>(world, "TapticActiveManager");
+    FindOrAdd<FirebaseEventSender>(world, "FirebaseEventSender");
+    // The main-thread queue lives with the scene; the next scene's queue takes over what is pending.
+    if (!Loom::Initialized()) world.CreateObject("Loom").AddComponent<Loom>();
+    FindOrAdd<RewardIntegrator>(world, "RewardIntegrator");
+    FindOrAdd<InterfaceAdapter>(world, "InterfaceAdapter");
+    FindOrAdd<MaxManager>(world, "MaxManager");
+    return {skins, stageList, pager, rooms};
+}
+
+}  // namespace vindrel

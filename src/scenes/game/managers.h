@@ -1,0 +1,23 @@
+// The managers of the game scene. Those that only serve this scene share the object "Managers";
+// the singletons (the haptics, the event sender, the ad managers) come from FindOrAdd, one
+// object each, so those that keep their object across scene loads keep nothing else.
+#pragma once
+
+namespace vindrel {
+
+class RoomManager;
+class SkinImageSetter;
+class StageFlip;
+class StageListManager;
+class World;
+
+struct ManagerRefs {
+    SkinImageSetter& skins;
+    StageListManager& stageList;
+    StageFlip& pager;
+    RoomManager& rooms;
+};
+
+ManagerRefs BuildManagers(World& world);
+
+}  // namespace vindrel

@@ -1,0 +1,120 @@
+#include "scenes/game/stage_records.h"
+
+#include <fmt/format.h>
+
+#include "engine/effects/line_renderer.h"
+#include "engine/log.h"
+#include "engine/render/texture_library.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+#include "game/stage/feedback.h"
+#include "game/stage/stage_catalog.h"
+#include "scenes/game/stage_area.h"
+#include "scenes/scene_kit.h"
+
+namespace vindrel {
+
+namespace {
+
+constexpr int CORRECT_AREA_LAYER = 8;
+
+// The stage pictures are resource templates: an image of the baked picture, or a plain sheet.
+void RegisterStagePictures(World& world, const StageRecord& record) {
+    auto picture = [&world](const std::string& file) {
+        return [&world, file](GameObject& root) {
+            root.transform().SetSizeDelta({PICTURE_SIZE, PICTURE_SIZE});
+            Image& image = root.AddComponent<Image>();
+            image.SetRaycastTarget(false);
+            TextureLibrary* textures = world.GetSystem<TextureLibrary>();
+            if (textures && textures->Exists(file)) {
+                image.SetSprite(textures->Load(file));
+            } else {
+                LogError("stage picture missing: " + file);
+                image.SetColor(Color::FromRgba(0xF4EBDCFF));
+            }
+        };
+    };
+    std::string folder = fmt::format("stages/{:03d}/", record.id);
+    world.resources().Register(ImageSet::GetPathOfStageBefore(record.id), picture(folder + "before.png"));
+    world.resources().Register(ImageSet::GetPathOfStageAfter(record.id), picture(folder + "after.png"));
+}
+
+ImageSet::RangeFloat ToRange(const StageRecord::Range& range) {
+    return ImageSet::RangeFloat::FromMinMax(range.min, range.max);
+}
+
+// One stage record with its scene objects: answer area, captions, answer line and guide.
+ImageSetModel MakeStageModel(SceneKit& kit, const StageRecord& r, const StageAreaRefs& area) {
+    ImageSetModel m;
+    m.Id = r.id;
+    std::string id = fmt::format("{:03d}", r.id);
+
+    GameObject& answerArea = kit.Node("AnswerArea" + id, &area.answerAreas, {}, {PICTURE_SIZE, PICTURE_SIZE});
+    answerArea.SetLayer(CORRECT_AREA_LAYER);
+    Image& areaImage = answerArea.AddComponent<Image>();
+    areaImage.SetColor({1, 1, 1, 0});  // invisible; only the ray cast sees it
+    std::vector<std::vector<Vec2>> polygons;
+    for (auto& polygon : r.answerArea) {
+        std::vector<Vec2> local;
+        for (Vec2 p : polygon) local.push_back(PictureToLocal(p));
+        polygons.push_back(std::move(local));
+    }
+    areaImage.SetHitPolygons(polygons);
+    answerArea.SetActive(false);
+    m.AnswerArea = Ref<Image>(&areaImage);
+
+    Text& before = kit.Label("TelopBefore" + id, &area.telops, r.captionBefore, 64, {}, {1000, 110});
+    before.gameObject().SetActive(false);
+    Text& after = kit.Label("TelopAfter" + id, &area.telops, r.captionAfter, 64, {}, {1000, 110},
+                            Color::FromRgba(0xC0503AFF));
+    after.gameObject().SetActive(false);
+    m.TelopBefore = Ref<GameObject>(&before.gameObject());
+    m.TelopAfter = Ref<GameObject>(&after.gameObject());
+
+    GameObject& lineObject = kit.Node("AnswerLine" + id, &area.answerLines, {}, {PICTURE_SIZE, PICTURE_SIZE});
+    LineRenderer& line = lineObject.AddComponent<LineRenderer>();
+    line.SetUseWorldSpace(false);
+    std::vector<Vec3> points;
+    for (Vec2 p : r.answerLine) points.push_back(Vec3(PictureToLocal(p)));
+    line.SetPositions(points);
+    Color hint = r.eraser ? Color::FromRgba(0x6A8CC8FF) : r.ink;
+    hint.a = 0.75f;
+    line.SetStartColor(hint);
+    line.SetEndColor(hint);
+    line.SetWidth(r.eraser ? 40 : 18, r.eraser ? 40 : 18);
+    line.SetRaycastTarget(false);
+    lineObject.SetActive(false);
+    m.AnswerLine = Ref<LineRenderer>(&line);
+
+    if (r.guide) {
+        GameObject& nav = kit.Node("Nav" + id, &area.guides, PictureToLocal(r.guide->center), {10, 10});
+        Image& finger = kit.Picture("Finger", &nav, "ui/finger_nav.png", {r.guide->radius, 0}, {112, 142});
+        finger.transform().SetPivot({45.f / 150.f, 1 - 8.f / 190.f});  // the fingertip circles
+        nav.AddComponent<FingerNav>().finger = Ref<GameObject>(&finger.gameObject());
+        nav.SetActive(false);
+        m.Nav = Ref<GameObject>(&nav);
+    }
+    m.DistanceRange = ToRange(r.distance);
+    m.WidthRange = ToRange(r.width);
+    m.HeightRange = ToRange(r.height);
+    m.inkColor = r.ink;
+    m.IsEraserStage = r.eraser;
+    return m;
+}
+
+}  // namespace
+
+std::vector<ImageSetModel> BuildStageRecords(SceneKit& kit, const StageAreaRefs& area) {
+    World& world = kit.world();
+    world.DefineLayer(CORRECT_AREA_LAYER, "CorrectArea");
+    std::vector<ImageSetModel> models;
+    TextureLibrary* textures = world.GetSystem<TextureLibrary>();
+    for (const StageRecord& record : LoadStageCatalog(textures ? textures->assetRoot() : "assets")) {
+        RegisterStagePictures(world, record);
+        models.push_back(MakeStageModel(kit, record, area));
+    }
+    if (models.empty()) LogError("GameScene: no stage records; the stage flow has nothing to show");
+    return models;
+}
+
+}  // namespace vindrel
