@@ -4,8 +4,6 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
-#include <algorithm>
-
 #include "backends/gl/gl_log.h"
 
 namespace vindrel::desktop {
@@ -100,25 +98,8 @@ void SdlWindow::PollEvents(std::vector<PlatformEvent>& out) {
 void SdlWindow::SetPaused(bool paused, std::vector<PlatformEvent>& out) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (paused) {
-        // Pointers held while the app leaves are taken away, so nothing stays pressed.
-        if (mouseDown_) out.push_back({PlatformEventType::PointerCancel, 0});
-        for (const auto& [finger, id] : fingers_) out.push_back({PlatformEventType::PointerCancel, id});
-        mouseDown_ = false;
-        fingers_.clear();
-    }
+    if (paused) pointers_.CancelAll(out);
     out.push_back({paused ? PlatformEventType::Pause : PlatformEventType::Resume});
-}
-
-int SdlWindow::FingerPointer(long long fingerId, bool down) {
-    auto it = fingers_.find(fingerId);
-    if (it != fingers_.end()) return it->second;
-    if (!down) return -2;
-    int id = 0;  // the lowest free number, so the first finger down is always pointer 0
-    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; }))
-        ++id;
-    fingers_[fingerId] = id;
-    return id;
 }
 
 void SdlWindow::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
@@ -162,27 +143,28 @@ void SdlWindow::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-            out.push_back({mouseDown_ ? PlatformEventType::PointerDown : PlatformEventType::PointerUp, 0,
-                           static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy});
+            pointers_.SetMouseDown(e.type == SDL_MOUSEBUTTONDOWN);
+            out.push_back(
+                {pointers_.MouseDown() ? PlatformEventType::PointerDown : PlatformEventType::PointerUp, 0,
+                 static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            out.push_back({PlatformEventType::PointerMove, mouseDown_ ? 0 : -1,
+            out.push_back({PlatformEventType::PointerMove, pointers_.MouseMovePointer(),
                            static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const int id =
-                FingerPointer(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+                pointers_.Finger(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
             if (id < 0) break;  // a finger that went down before we looked
             const PlatformEventType type = e.type == SDL_FINGERDOWN ? PlatformEventType::PointerDown
                                            : e.type == SDL_FINGERUP ? PlatformEventType::PointerUp
                                                                     : PlatformEventType::PointerMove;
             out.push_back({type, id, e.tfinger.x * static_cast<float>(drawable_.width),
                            e.tfinger.y * static_cast<float>(drawable_.height)});
-            if (e.type == SDL_FINGERUP) fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
+            if (e.type == SDL_FINGERUP) pointers_.Lift(static_cast<long long>(e.tfinger.fingerId));
             break;
         }
         default:

@@ -10,12 +10,12 @@
 // minimising pause the application, focus back and restoring resume it (once per change).
 // Works under xvfb-run and with SDL_VIDEODRIVER=offscreen (no display at all).
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "backends/gl/gl_renderer.h"
+#include "platform/pointer_ids.h"
 #include "platform/window.h"
 
 struct SDL_Window;
@@ -44,7 +44,6 @@ class SdlWindow final : public Window {
     SdlWindow() = default;
     void RefreshSize();
     void SetPaused(bool paused, std::vector<PlatformEvent>& out);
-    int FingerPointer(long long fingerId, bool down);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -53,8 +52,7 @@ class SdlWindow final : public Window {
     bool desktopGl_ = false;
     bool quit_ = false;
     bool paused_ = false;
-    bool mouseDown_ = false;
-    std::map<long long, int> fingers_;  // SDL finger id -> pointer id
+    PointerIds pointers_;  // by SDL finger id
 };
 
 }  // namespace vindrel::desktop

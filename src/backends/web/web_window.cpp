@@ -146,27 +146,10 @@ void WebWindow::Push(PlatformEventType type, int pointer, long clientX, long cli
     queue_.push_back(e);
 }
 
-int WebWindow::TouchPointer(long identifier, bool down) {
-    auto it = touches_.find(identifier);
-    if (it != touches_.end()) return it->second;
-    if (!down) return -2;
-    int id = 0;  // the lowest free number, so the first finger down is always pointer 0
-    while (std::any_of(touches_.begin(), touches_.end(), [id](const auto& t) { return t.second == id; }))
-        ++id;
-    touches_[identifier] = id;
-    return id;
-}
-
 void WebWindow::SetHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
-    if (hidden) {
-        // Pointers held while the page goes away are taken away, so nothing stays pressed.
-        if (mouseDown_) queue_.push_back({PlatformEventType::PointerCancel, 0});
-        for (const auto& [touch, id] : touches_) queue_.push_back({PlatformEventType::PointerCancel, id});
-        mouseDown_ = false;
-        touches_.clear();
-    }
+    if (hidden) pointers_.CancelAll(queue_);
     queue_.push_back({hidden ? PlatformEventType::Pause : PlatformEventType::Resume});
 }
 
@@ -180,11 +163,11 @@ EM_BOOL WebWindow::OnTouch(int type, const EmscriptenTouchEvent* event, void* se
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& t = event->touches[i];
         if (!t.isChanged) continue;
-        const int id = w->TouchPointer(t.identifier, down);
+        const int id = w->pointers_.Finger(t.identifier, down);
         if (id < 0) continue;  // a finger that went down before the game looked
         w->Push(kind, id, t.clientX, t.clientY);
         if (kind == PlatformEventType::PointerUp || kind == PlatformEventType::PointerCancel)
-            w->touches_.erase(t.identifier);
+            w->pointers_.Lift(t.identifier);
     }
     return EM_TRUE;  // no scrolling, zooming or synthesised mouse events
 }
@@ -192,17 +175,18 @@ EM_BOOL WebWindow::OnTouch(int type, const EmscriptenTouchEvent* event, void* se
 EM_BOOL WebWindow::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     auto* w = static_cast<WebWindow*>(self);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        w->Push(PlatformEventType::PointerMove, w->mouseDown_ ? 0 : -1, event->clientX, event->clientY);
+        w->Push(PlatformEventType::PointerMove, w->pointers_.MouseMovePointer(), event->clientX,
+                event->clientY);
         return EM_FALSE;
     }
     if (event->button != 0) return EM_FALSE;  // the left button (or a pen's tip) draws
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        w->mouseDown_ = true;
+        w->pointers_.SetMouseDown(true);
         w->Push(PlatformEventType::PointerDown, 0, event->clientX, event->clientY);
         return EM_TRUE;  // no text selection while drawing
     }
-    if (type == EMSCRIPTEN_EVENT_MOUSEUP && w->mouseDown_) {
-        w->mouseDown_ = false;
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP && w->pointers_.MouseDown()) {
+        w->pointers_.SetMouseDown(false);
         w->Push(PlatformEventType::PointerUp, 0, event->clientX, event->clientY);
     }
     return EM_FALSE;

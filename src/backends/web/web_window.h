@@ -21,12 +21,12 @@
 #include <emscripten/html5.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "backends/gl/gl_renderer.h"
+#include "platform/pointer_ids.h"
 #include "platform/window.h"
 
 namespace vindrel::web {
@@ -65,7 +65,6 @@ class WebWindow final : public Window {
     WebWindow() = default;
     bool RefreshSize();
     void SetHidden(bool hidden);
-    int TouchPointer(long identifier, bool down);
     void Push(PlatformEventType type, int pointer, long clientX, long clientY);
 
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
@@ -81,8 +80,7 @@ class WebWindow final : public Window {
     double ratio_ = 1;           // drawable pixels per CSS pixel
     double left_ = 0, top_ = 0;  // the canvas's position in the viewport, CSS pixels
     std::vector<PlatformEvent> queue_;
-    std::map<long, int> touches_;  // touch identifier -> pointer id
-    bool mouseDown_ = false;
+    PointerIds pointers_;  // by touch identifier
     bool hidden_ = false;
     bool quit_ = false;
     std::function<void(bool)> onVisibility_;
