@@ -8,6 +8,7 @@
 
 #include "backends/headless/sqlite_pref_store.h"
 #include "engine/services.h"
+#include "engine/world.h"
 #include "game/foundation/prefs_utility.h"
 #include "platform/memory_pref_store.h"
 
@@ -53,7 +54,10 @@ OrderedDict<int, bool> UnlockMap() {
 
 void BM_SaveDict26(benchmark::State& state) {
     MemoryPrefStore store;
-    ScopedServices services(Services{.prefs = &store});
+    ManualClock clock;
+    World world(clock);
+    world.services().prefs = &store;
+    World::CurrentScope current(world);
     const OrderedDict<int, bool> map = UnlockMap();
     for (auto _ : state) benchmark::DoNotOptimize(PrefsUtility::Serialize(map));
 }
@@ -61,7 +65,10 @@ BENCHMARK(BM_SaveDict26);
 
 void BM_LoadDict26(benchmark::State& state) {
     MemoryPrefStore store;
-    ScopedServices services(Services{.prefs = &store});
+    ManualClock clock;
+    World world(clock);
+    world.services().prefs = &store;
+    World::CurrentScope current(world);
     store.SetString("unlock", PrefsUtility::Serialize(UnlockMap()));
     auto fallback = std::make_shared<OrderedDict<int, bool>>();
     for (auto _ : state) benchmark::DoNotOptimize(PrefsUtility::LoadDict("unlock", fallback));

@@ -30,7 +30,7 @@ AppHost::AppHost(const HostServices& services, HostOptions options) : options_(s
 }
 
 // Every service in one place: the store, settings and the target's services, then the SDK
-// side, which adds its own (java, audio) before the set is installed.
+// side, which adds its own (java, audio) before the set is installed in the World.
 void AppHost::InstallServices(const HostServices& services) {
     services_.prefs = services.prefs;
     services_.settings = &settings_;
@@ -41,7 +41,9 @@ void AppHost::InstallServices(const HostServices& services) {
     if (sdkOptions.settingsPath.empty()) sdkOptions.settingsPath = options_.assetRoot + "/sdk_settings.json";
     sdk_ = SetUpSdk(sdkOptions, *services.prefs, services_, sdkError_);
     if (services.audio) services_.audio = services.audio;  // the target's own, not the stand-in
-    installed_ = std::make_unique<ScopedServices>(services_);
+    world_->services() = services_;
+    if (sdk_) sdk_->InstallIn(*world_);
+    current_ = std::make_unique<World::CurrentScope>(*world_);
 }
 
 AppHost::~AppHost() {
@@ -49,9 +51,9 @@ AppHost::~AppHost() {
     events_.reset();
     ui_.reset();
     textures_.reset();
+    current_.reset();
     world_.reset();
     window_.reset();
-    installed_.reset();
     sdk_.reset();
 }
 
@@ -98,7 +100,7 @@ bool AppHost::Running() const {
 
 nlohmann::json AppHost::StateJson() {
     nlohmann::json state = GameStateJson(*world_);
-    state["sdk"] = nlohmann::json::parse(SdkStateJson(sdk_.get()).dump());
+    state["sdk"] = nlohmann::json::parse(SdkStateJson(sdk_.get(), *world_).dump());
     return state;
 }
 

@@ -1,7 +1,8 @@
 // AppHost: one running game, the part every entry point shares (the desktop and headless
 // command line, the scenario harness behind validate-stages, the web page). It installs the
-// platform services its target hands it, starts the SDK side, and owns the clock, the World
-// with its texture library, UI renderer and event system, and the window when there is one.
+// platform services its target hands it in its World, starts the SDK side, and owns the clock,
+// the World with its texture library, UI renderer and event system, and the window when there
+// is one. Its World is current while it lives.
 //
 // Each frame it moves the window's events into the World and runs the World's frame. The
 // SDK's per-frame step is a hook on the frame's last phase (FramePhase::Cleanup), so answers
@@ -20,12 +21,12 @@
 #include "app/sdk_setup.h"
 #include "engine/services.h"
 #include "engine/settings.h"
+#include "engine/world.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 
 namespace vindrel {
 
-class World;
 class Window;
 class RenderDevice;
 class TextureLibrary;
@@ -95,7 +96,7 @@ class AppHost {
     Services services_;
     std::unique_ptr<SdkSetup> sdk_;
     std::string sdkError_;
-    std::unique_ptr<ScopedServices> installed_;
+    std::unique_ptr<World::CurrentScope> current_;  // the entry point's calls between frames reach it
     std::unique_ptr<Window> window_;
     std::unique_ptr<TextureLibrary> textures_;
     std::unique_ptr<UiRenderer> ui_;

@@ -10,7 +10,6 @@
 #include "game/sdk/sdk_callback_stats.h"
 #include "game/sdk/wbn_native_interface.h"
 #include "game/sdk/wbn_native_interface_default.h"
-#include "game/sdk/wbn_sdk_callback.h"
 #include "platform/java_runtime.h"
 #include "platform/task_executor.h"
 
@@ -61,12 +60,13 @@ void SdkSetup::AttachAdCard(World& world) {
     adCardDrawn_ = true;
 }
 
-SdkSetup::~SdkSetup() {
-    // The native interface holds the side's object and the slots hold game callbacks: both go
-    // before the side and the world they point into.
-    WBNNativeInterface::SetInstance(nullptr);
-    WBNSDKCallback::Clear();
-    Loom::DropPending();
+// The native interface, which holds the side's object, and the callback slots belong to the
+// World, which goes before this setup.
+SdkSetup::~SdkSetup() = default;
+
+void SdkSetup::InstallIn(World& world) const {
+    WBNNativeInterface::SetInstance(world,
+                                    sdkNone_ ? std::make_unique<WBNNativeInterfaceDefault>() : nullptr);
 }
 
 std::unique_ptr<SdkSetup> SetUpSdk(const SdkSetupOptions& options, PrefStore& prefs, Services& services,
@@ -78,7 +78,7 @@ std::unique_ptr<SdkSetup> SetUpSdk(const SdkSetupOptions& options, PrefStore& pr
 
     if (options.sdkNone) {
         services.java = nullptr;
-        WBNNativeInterface::SetInstance(std::make_unique<WBNNativeInterfaceDefault>());
+        setup->sdkNone_ = true;
         setup->adsText_ = "none";
         Log("SDK: none; no advertisement reports its end, so the game stops after the next button");
         return setup;
@@ -107,8 +107,6 @@ std::unique_ptr<SdkSetup> SetUpSdk(const SdkSetupOptions& options, PrefStore& pr
         return nullptr;
     }
     services.java = setup->runtime_.get();
-    // The Android implementation is created on first use, over the runtime just installed.
-    WBNNativeInterface::SetInstance(nullptr);
     Log("SDK: substitute Android side, ads " + setup->adsText_);
     return setup;
 }
@@ -125,19 +123,19 @@ void SdkSetup::Step(double frameSeconds) {
     }
 }
 
-nlohmann::ordered_json SdkSetup::StateJson() const {
+nlohmann::ordered_json SdkSetup::StateJson(World& world) const {
     nlohmann::ordered_json out;
     out["sdk"] = side_ ? "android" : "none";
     out["ads"] = adsText_;
     if (side_) out["side"] = side_->ToJson();
-    out["game"] = SdkCallbackStats::ToJson();
-    out["loomPending"] = Loom::PendingCount();
+    out["game"] = SdkCallbackStats::Of(world).ToJson();
+    out["loomPending"] = Loom::PendingCount(world);
     return out;
 }
 
-nlohmann::ordered_json SdkStateJson(const SdkSetup* setup) {
+nlohmann::ordered_json SdkStateJson(const SdkSetup* setup, World& world) {
     if (!setup) return {{"sdk", "none"}};
-    return setup->StateJson();
+    return setup->StateJson(world);
 }
 
 }  // namespace vindrel

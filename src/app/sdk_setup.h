@@ -2,8 +2,8 @@
 // the in-process Java runtime (instant answers by default when headless, the demo ad card
 // otherwise, or forced failures), or no SDK at all with --sdk=none.
 //
-// Call SetUpSdk before installing the services it fills (java, audio), and keep the returned
-// object alive until those services are uninstalled and the World is gone.
+// Call SetUpSdk before installing the services it fills (java, audio) in the World, then
+// InstallIn(world); keep the returned object alive until the World is gone.
 #pragma once
 #include <memory>
 #include <string>
@@ -45,6 +45,9 @@ class SdkSetup {
     // the side's answers that are due (deterministic runs) and, while no ad card is drawn,
     // watches a demo rewarded offer so the game goes on.
     void Step(double frameSeconds);
+    // Gives `world` the native interface of this setup (with --sdk=none the one without an
+    // SDK; otherwise the Android one, made on first use over the World's Java runtime).
+    void InstallIn(World& world) const;
     // Draws the demo ad card over the game in `world` (a kept object; call once per world, and
     // let the world go before this setup). Step then leaves the rewarded offer to the player.
     void AttachAdCard(World& world);
@@ -52,13 +55,14 @@ class SdkSetup {
     WBNProxyJava* Side() const { return side_.get(); }
     // {"sdk": "android"|"none", "ads": mode, "side": {mode, stats, callbacks, journal},
     //  "game": {"received": {...}, "ran": {...}}, "loomPending": n}
-    nlohmann::ordered_json StateJson() const;
+    nlohmann::ordered_json StateJson(World& world) const;
 
   private:
     friend std::unique_ptr<SdkSetup> SetUpSdk(const SdkSetupOptions&, PrefStore&, Services&, std::string&);
     SdkSetup();
 
     std::string adsText_;
+    bool sdkNone_ = false;
     bool adCardDrawn_ = false;
     std::unique_ptr<LogSink> log_;
     std::unique_ptr<HeadlessAudio> audio_;
@@ -72,7 +76,7 @@ class SdkSetup {
 std::unique_ptr<SdkSetup> SetUpSdk(const SdkSetupOptions& options, PrefStore& prefs, Services& services,
                                    std::string& error);
 
-// The SDK part of --dump-state; {"sdk": "none"} without a setup.
-nlohmann::ordered_json SdkStateJson(const SdkSetup* setup);
+// The SDK part of --dump-state for `world`; {"sdk": "none"} without a setup.
+nlohmann::ordered_json SdkStateJson(const SdkSetup* setup, World& world);
 
 }  // namespace vindrel

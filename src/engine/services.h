@@ -1,7 +1,8 @@
 // The platform services a running game reaches from anywhere (static helpers, SDK callbacks):
-// the saved store, the URL opener, haptics, device information and so on. The app fills them
-// in from its backend at start; tests install their own with ScopedServices. Absent services
-// are null; each accessor's caller checks or uses the fallback given here.
+// the saved store, the URL opener, haptics, device information and so on. Each World has its
+// own set (World::services()), which the app fills in from its backend at start and tests
+// fill with their own. Absent services are null; each accessor's caller checks or uses the
+// fallback given here. The accessors without a World use the current World (world.h).
 #pragma once
 
 namespace vindrel {
@@ -14,6 +15,7 @@ class AudioControl;
 class LocalNotifications;
 class JavaRuntime;
 class Settings;
+class World;
 
 struct Services {
     PrefStore* prefs = nullptr;
@@ -26,25 +28,16 @@ struct Services {
     const Settings* settings = nullptr;
 };
 
-// The installed services.
+// The current World's services (all absent without a current World).
 Services& CurrentServices();
 
-// The installed store; when none is installed, a process-lifetime in-memory store (logged once).
+// The World's store; when none is installed, an in-memory store of that World (logged once).
+PrefStore& Prefs(World& world);
+// The current World's store, as above.
 PrefStore& Prefs();
 
-// The installed settings; empty settings (every value at its default) when none are installed.
+// The current World's settings; empty settings (every value at its default) when none are
+// installed.
 const Settings& CurrentSettings();
-
-// Installs a set of services for its lifetime and restores the previous set after.
-class ScopedServices {
-  public:
-    explicit ScopedServices(const Services& services);
-    ~ScopedServices();
-    ScopedServices(const ScopedServices&) = delete;
-    ScopedServices& operator=(const ScopedServices&) = delete;
-
-  private:
-    Services previous_;
-};
 
 }  // namespace vindrel

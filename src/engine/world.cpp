@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -11,21 +12,58 @@
 
 namespace vindrel {
 
+namespace {
+thread_local World* current = nullptr;
+}  // namespace
+
 World::World(const Clock& clock)
     : clock_(clock),
       lastClock_(clock.Now()),
       routines_(time_, timers_),
       tweens_(std::make_unique<TweenManager>()),
       resources_(std::make_unique<Resources>(*this)),
+      context_(std::make_unique<WorldContext>(*this)),
       slots_(std::make_shared<detail::SlotTable>()) {
     layers_ = {{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"}};
 }
 
 World::~World() {
-    // Orderly end: every object gets OnDisable and OnDestroy, then all handles read empty.
-    for (int scene : {ACTIVE_SCENE, KEPT_SCENE, TEMPLATE_SCENE}) UnloadScene(scene);
-    tweens_->KillAll();
-    slots_->ReleaseAll();
+    {
+        CurrentScope scope(*this);
+        // Orderly end: every object gets OnDisable and OnDestroy, then all handles read empty.
+        for (int scene : {ACTIVE_SCENE, KEPT_SCENE, TEMPLATE_SCENE}) UnloadScene(scene);
+        tweens_->KillAll();
+        // After the scenes, whose OnDestroy handlers may still reach it.
+        context_.reset();
+        slots_->ReleaseAll();
+    }
+    if (current == this) current = nullptr;  // a scope that outlives its World
+}
+
+// ---------------------------------------------------------------- context
+
+Services& World::services() {
+    return context_->Get<Services>();
+}
+
+World* World::Current() {
+    return current;
+}
+
+World* World::CurrentFor(std::string_view caller) {
+    if (current) return current;
+    LogError(std::string(caller) +
+             ": no current World (called outside a frame, a scene build or a World::CurrentScope)");
+    assert(false && "no current World");
+    return nullptr;
+}
+
+World::CurrentScope::CurrentScope(World& world) : previous_(current) {
+    current = &world;
+}
+
+World::CurrentScope::~CurrentScope() {
+    current = previous_;
 }
 
 // ---------------------------------------------------------------- registration
@@ -221,6 +259,7 @@ void World::Sync(GameObject& object) {
 }
 
 void World::SyncComponent(Component& component, bool objectActive) {
+    CurrentScope scope(*this);
     Ref<Component> self(&component);
     if (objectActive && !component.awoken_ && !component.destroying_) {
         component.awoken_ = true;
@@ -241,6 +280,7 @@ void World::SyncComponent(Component& component, bool objectActive) {
 }
 
 void World::EndComponent(Component& component) {
+    CurrentScope scope(*this);
     if (component.awoken_) component.OnDestroy();
     routines_.StopAllOwnedBy(component.OwnerKey());
     timers_.CancelOwnedBy(component.OwnerKey());
@@ -322,6 +362,7 @@ void World::LoadSceneNow(const std::string& name) {
         LogError("LoadScene: no scene named '" + name + "'");
         return;
     }
+    CurrentScope scope(*this);
     UnloadScene(ACTIVE_SCENE);
     ProcessDestroys();
     activeSceneName_ = name;
@@ -430,7 +471,7 @@ void World::SendPause(bool paused) {
     paused_ = paused;
     for (auto& ref : LiveComponents())
         if (Component* c = ref.get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
-    if (PrefStore* prefs = CurrentServices().prefs) prefs->OnApplicationPause(paused);
+    if (PrefStore* prefs = services().prefs) prefs->OnApplicationPause(paused);
 }
 
 void World::CollectLive(GameObject& object, std::vector<Ref<Component>>& out) {
@@ -485,6 +526,7 @@ void World::RunPhaseHooks(FramePhase phase) {
 }
 
 void World::Frame() {
+    CurrentScope scope(*this);
     inFrame_ = true;
     // 1. time and platform events
     double now = clock_.Now();
@@ -561,7 +603,7 @@ void World::Frame() {
         std::string name = std::exchange(pendingScene_, std::string());
         LoadSceneNow(name);
     }
-    if (PrefStore* prefs = CurrentServices().prefs) prefs->Tick(time_.unscaledTime);
+    if (PrefStore* prefs = services().prefs) prefs->Tick(time_.unscaledTime);
     RunPhaseHooks(FramePhase::Cleanup);
     for (PhaseHook& h : phaseHooks_) h.armed = true;
     inFrame_ = false;

@@ -22,6 +22,14 @@
 // The app and the game join the frame through phase hooks: a hook added for a FramePhase runs
 // at the end of that phase, after the engine's own work in it, in the order hooks were added.
 // A hook added during a frame first runs at the next frame; a removed one never runs again.
+//
+// The current World: code that has no World at hand (Prefs(), the singleton fields, the SDK's
+// callback slots, Loom::QueueOnMainThread) reaches the World current on its thread. A World is
+// current while it runs a frame, builds a scene, calls a life-cycle callback or is destroyed,
+// and wherever an app host or a test makes it current with a CurrentScope. Reaching for it
+// with none current is a programmer error: it asserts, and release builds log it and fall
+// back to an empty value. Other threads have no current World: they keep shared handles to
+// what they need (Loom's queue), taken on the main thread.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -35,6 +43,7 @@
 #include "engine/routine.h"
 #include "engine/time.h"
 #include "engine/timers.h"
+#include "engine/world_context.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 
@@ -42,6 +51,7 @@ namespace vindrel {
 
 class TweenManager;
 class Resources;
+struct Services;
 
 // The canvas design resolution: world units are design pixels of this canvas.
 constexpr float REFERENCE_WIDTH = 1080.f;
@@ -135,6 +145,25 @@ class World final : public Scheduler {
     void DefineLayer(int layer, std::string name);
 
     Resources& resources() { return *resources_; }
+
+    // --- context: what static-looking game code reaches through the current World
+    WorldContext& context() { return *context_; }
+    Services& services();
+    // The World current on this thread, or null.
+    static World* Current();
+    // The current World for `caller`; with none, asserts (logged and null in release builds).
+    static World* CurrentFor(std::string_view caller);
+    // Makes `world` current on this thread for its lifetime, then restores the previous one.
+    class CurrentScope {
+      public:
+        explicit CurrentScope(World& world);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+      private:
+        World* previous_;
+    };
 
     // --- time
     Time& time() { return time_; }
@@ -231,6 +260,7 @@ class World final : public Scheduler {
     RoutineScheduler routines_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<WorldContext> context_;
     std::shared_ptr<detail::SlotTable> slots_;
     Scene scenes_[3];
     std::string activeSceneName_;

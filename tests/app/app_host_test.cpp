@@ -81,7 +81,7 @@ TEST_F(AppHostTest, TheSdkAnswersAtTheEndOfTheFrameAndTheGameRunsItAtTheNext) {
     for (int i = 0; i < 30 && closedAtFrame < 0; ++i) {
         host.AdvanceClock(1.0 / 60);
         host.Frame();
-        if (closedAtFrame < 0 && Loom::PendingCount() > 0 && queuedAtEndOf < 0)
+        if (closedAtFrame < 0 && Loom::PendingCount(world) > 0 && queuedAtEndOf < 0)
             queuedAtEndOf = world.time().frameCount;
     }
     ASSERT_GE(queuedAtEndOf, 0) << "no answer was ever left queued at a frame's end";
@@ -98,13 +98,14 @@ TEST_F(AppHostTest, InstallsTheTargetsServicesAndTheirAudioOverTheStandIn) {
         SCOPED_TRACE(given ? "the target's audio" : "no audio of the target's");
         {
             AppHost host(HostServices{.prefs = &prefs, .audio = given}, Headless());
+            EXPECT_EQ(World::Current(), &host.world());
             EXPECT_EQ(CurrentServices().prefs, &prefs);
             EXPECT_TRUE(CurrentServices().settings);
             EXPECT_TRUE(CurrentServices().java);  // the SDK side's runtime
             ASSERT_TRUE(CurrentServices().audio);
             EXPECT_EQ(CurrentServices().audio == &own, given == &own);
         }
-        EXPECT_FALSE(CurrentServices().prefs);  // uninstalled with the host
+        EXPECT_EQ(World::Current(), nullptr);  // the services went with the host's World
     }
 }
 

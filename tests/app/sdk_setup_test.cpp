@@ -16,6 +16,16 @@
 namespace vindrel {
 namespace {
 
+// A runner whose World has the setup's services and native interface, current for the test.
+struct SetUpWorld {
+    SetUpWorld(const SdkSetup& setup, const Services& services) {
+        runner.world().services() = services;
+        setup.InstallIn(runner.world());
+    }
+    HeadlessRunner runner;
+    World::CurrentScope current{runner.world()};
+};
+
 TEST(SdkSetupTest, HeadlessDefaultIsInstantAndPlays) {
     MemoryPrefStore prefs;
     Services services{.prefs = &prefs};
@@ -28,8 +38,8 @@ TEST(SdkSetupTest, HeadlessDefaultIsInstantAndPlays) {
     ASSERT_TRUE(services.java);
     ASSERT_TRUE(services.audio);
     {
-        ScopedServices installed(services);
-        HeadlessRunner runner;
+        SetUpWorld w(*setup, services);
+        HeadlessRunner& runner = w.runner;
         runner.world().CreateObject("MaxManager").AddComponent<MaxManager>();
         bool over = false;
         runner.Frame();
@@ -40,7 +50,7 @@ TEST(SdkSetupTest, HeadlessDefaultIsInstantAndPlays) {
             setup->Step(runner.frameTime());
         }
         EXPECT_TRUE(over);
-        auto json = setup->StateJson();
+        auto json = setup->StateJson(runner.world());
         EXPECT_EQ(json["sdk"], "android");
         EXPECT_EQ(json["ads"], "instant");
         EXPECT_EQ(json["side"]["journal"][0]["name"], "get_tips");
@@ -56,8 +66,8 @@ TEST(SdkSetupTest, DemoRewardWithoutCardIsWatched) {
     o.deterministic = true;
     auto setup = SetUpSdk(o, prefs, services, error);
     ASSERT_TRUE(setup) << error;
-    ScopedServices installed(services);
-    HeadlessRunner runner;
+    SetUpWorld w(*setup, services);
+    HeadlessRunner& runner = w.runner;
     runner.world().CreateObject("MaxManager").AddComponent<MaxManager>();
     runner.Frame();
     int got = 0;
@@ -78,8 +88,8 @@ TEST(SdkSetupTest, DemoCardLeavesTheChoiceToThePlayer) {
     o.deterministic = true;
     auto setup = SetUpSdk(o, prefs, services, error);
     ASSERT_TRUE(setup) << error;
-    ScopedServices installed(services);
-    HeadlessRunner runner;
+    SetUpWorld w(*setup, services);
+    HeadlessRunner& runner = w.runner;
     setup->AttachAdCard(runner.world());
     runner.world().CreateObject("MaxManager").AddComponent<MaxManager>();
     runner.Frame();
@@ -116,8 +126,11 @@ TEST(SdkSetupTest, NoneAndBadMode) {
     auto setup = SetUpSdk(o, prefs, services, error);
     ASSERT_TRUE(setup);
     EXPECT_FALSE(services.java);
-    EXPECT_EQ(setup->StateJson()["sdk"], "none");
-    EXPECT_FALSE(WBNNativeInterface::Instance().isInterstitialAdReady());
+    SetUpWorld w(*setup, services);
+    EXPECT_EQ(setup->StateJson(w.runner.world())["sdk"], "none");
+    // The implementation without an SDK: the Android one would fail without a Java runtime.
+    EXPECT_FALSE(WBNNativeInterface::Instance(w.runner.world()).isInterstitialAdReady());
+    EXPECT_FALSE(w.runner.log().Contains("no Java runtime installed"));
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(NoInterstitialAnswerTest, WithoutAnSdk) {
 
 TEST_F(NoInterstitialAnswerTest, WhenTheSdkCannotBeReached) {
     Start({.sdkNone = true});
-    WBNNativeInterface::SetInstance(nullptr);  // no Java runtime either: every request fails
+    WBNNativeInterface::SetInstance(game->world(), nullptr);  // no Java runtime either: every request fails
     PressNextFourTimes();
     EXPECT_TRUE(
         log.Contains("java.lang.ClassNotFoundException: com.zorva.wbn.WBNProxyJava (no Java runtime "

@@ -1,4 +1,5 @@
-// A headless world with an in-memory store installed: the base of game unit tests.
+// A headless world with an in-memory store installed, current for the test: the base of game
+// unit tests.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,10 +10,12 @@
 namespace vindrel::test {
 
 struct GameFixture : ::testing::Test {
-    MemoryPrefStore prefs;
-    ScopedServices services{Services{&prefs}};
+    GameFixture() { world.services().prefs = &prefs; }
+
+    MemoryPrefStore prefs;  // outlives the world, whose teardown may still write
     HeadlessRunner runner;
     World& world = runner.world();
+    World::CurrentScope current{world};
 };
 
 }  // namespace vindrel::test

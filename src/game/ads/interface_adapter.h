@@ -3,6 +3,7 @@
 // duplicate removes its own object.
 #pragma once
 #include "engine/component.h"
+#include "engine/world_slot.h"
 
 namespace vindrel {
 
@@ -10,7 +11,7 @@ class IAdManager;
 
 class InterfaceAdapter final : public Component {
   public:
-    static inline Ref<InterfaceAdapter> Singleton;
+    static constexpr WorldSlot<InterfaceAdapter> Singleton{};
 
     Ref<Component> _adManager;  // set in the scene; not read
     Ref<IAdManager> _iAM;       // the mediation ad manager

@@ -7,12 +7,13 @@
 
 #include "engine/component.h"
 #include "engine/routine.h"
+#include "engine/world_slot.h"
 
 namespace vindrel {
 
 class RewardIntegrator final : public Component {
   public:
-    static inline Ref<RewardIntegrator> Singleton;
+    static constexpr WorldSlot<RewardIntegrator> Singleton{};
 
     // Asks the ad facade for the rewarded video at `_ivPos`; `onReceivedReward` runs only
     // when the reward is granted.

@@ -1,6 +1,7 @@
 // The publisher's online parameters the stage flow reads, at their built-in defaults: the
 // level from which "new_user_pass_level" is sent, and the advertisement count from which
 // "Passlevel&Count_Video" is sent. Loading fetched values comes with the online parameters.
+// The parameter objects are the current World's, so each World starts from the defaults.
 #pragma once
 #include <cstdlib>
 #include <string>
@@ -20,14 +21,12 @@ class OnlineParam {
 
 class StaticOnlineParams {
   public:
-    static OnlineParam& NewUserPassXLevelOnlineParams() {
-        static OnlineParam p{"NewUserPassXLevel", "8"};
-        return p;
-    }
-    static OnlineParam& NewUserAdsCountOnlineParams() {
-        static OnlineParam p{"NewUserAdsCount", "15"};
-        return p;
-    }
+    static OnlineParam& NewUserPassXLevelOnlineParams();
+    static OnlineParam& NewUserAdsCountOnlineParams();
+
+  private:
+    struct Params;
+    static Params& Current();
 };
 
 }  // namespace vindrel

@@ -4,14 +4,16 @@
 // WBNSingleton<T> and ZorvaSingleton<T>: find the first active T, or create one on a hidden,
 // kept object named after T, so they never come back empty. ZorvaSceneSingleton<T> hands out
 // ZorvaSingleton<T>'s instance. ClaimSingleton serves the components that keep their own
-// static `Singleton` field. Instances are looked up in the World the caller runs in; a Ref
-// whose object has gone reads empty, so the next access finds or creates again.
+// static `Singleton` field (a WorldSlot). Each World keeps its own instances in its context,
+// so two Worlds share none; a Ref whose object has gone reads empty, so the next access finds
+// or creates again.
 // Subclasses that override Awake call the base's Awake first.
 #pragma once
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/type_name.h"
 #include "engine/world.h"
+#include "engine/world_slot.h"
 
 namespace vindrel {
 
@@ -19,10 +21,11 @@ template <class T>
 class SceneSingleton : public Component {
   public:
     static T* Instance(World& world) {
-        if (T* alive = _instance.get()) return alive;
-        _instance = Ref<T>(world.FindObjectOfType<T>());
-        if (!_instance) LogWarning(ShortTypeName<T>() + "is nothing");
-        return _instance.get();
+        Ref<T>& instance = _instance.In(world);
+        if (T* alive = instance.get()) return alive;
+        instance = Ref<T>(world.FindObjectOfType<T>());
+        if (!instance) LogWarning(ShortTypeName<T>() + "is nothing");
+        return instance.get();
     }
 
   protected:
@@ -37,7 +40,7 @@ class SceneSingleton : public Component {
     }
 
   private:
-    static inline Ref<T> _instance;
+    static constexpr WorldSlot<T, SceneSingleton> _instance{};
 };
 
 namespace detail {
@@ -58,23 +61,23 @@ T* FindOrCreate(Ref<T>& slot, World& world) {
 template <class T>
 class WBNSingleton : public Component {
   public:
-    static T* Instance(World& world) { return detail::FindOrCreate(_instance, world); }
+    static T* Instance(World& world) { return detail::FindOrCreate(_instance.In(world), world); }
     virtual void OnInstanceCreate() {}
 
   protected:
     void Awake() override { OnInstanceCreate(); }
 
   private:
-    static inline Ref<T> _instance;
+    static constexpr WorldSlot<T, WBNSingleton> _instance{};
 };
 
 template <class T>
 class ZorvaSingleton {
   public:
-    static T* GetInstance(World& world) { return detail::FindOrCreate(_instance, world); }
+    static T* GetInstance(World& world) { return detail::FindOrCreate(_instance.In(world), world); }
 
   private:
-    static inline Ref<T> _instance;
+    static constexpr WorldSlot<T, ZorvaSingleton> _instance{};
 };
 
 template <class T>
@@ -85,10 +88,11 @@ class ZorvaSceneSingleton : public Component {
     void Dispose() {}
 };
 
-// The own-`Singleton` pattern: claims `slot` for `self`, or destroys self's object when a
-// live instance holds it already. Returns whether self is now the singleton.
-template <class T>
-bool ClaimSingleton(Ref<T>& slot, T& self) {
+// The own-`Singleton` pattern: claims self's World's `slot` for `self`, or destroys self's
+// object when a live instance holds it already. Returns whether self is now the singleton.
+template <class T, class Tag>
+bool ClaimSingleton(const WorldSlot<T, Tag>& field, T& self) {
+    Ref<T>& slot = field.In(self.world());
     if (T* current = slot.get(); current && current != &self) {
         self.world().Destroy(self.gameObject());
         return false;

@@ -18,63 +18,75 @@ namespace {
 constexpr const char* VOID = "()V";
 constexpr const char* CODE_MSG = "(ILjava/lang/String;)V";
 
-// Copies the slot before calling it: the callback may place a new one in the same slot.
+// Copies the slot before calling it: the callback may place a new one in the same slot. The
+// slot is the current World's: the queue runs in its own World's frame.
 template <class... Args>
-void RunSlot(const std::function<void(Args...)>& slot, const std::string& name, Args... args) {
+void RunSlot(SdkCallbackStats& stats, const std::function<void(Args...)>& slot, const std::string& name,
+             Args... args) {
     if (!slot) return;
     std::function<void(Args...)> callback = slot;
-    SdkCallbackStats::Ran(name);
+    stats.Ran(name);
     callback(args...);
 }
 
-void QueueInit(const std::string& name) {
-    Loom::QueueOnMainThread([name] { RunSlot(WBNSDKCallback::mInitCallback, name); });
-}
-
-void QueueFocus(const std::string& name, bool focus) {
-    Loom::QueueOnMainThread([name, focus] { RunSlot(WBNSDKCallback::mGameFocusCallback, name, focus); });
-}
-
-void QueueInterstitialOver(const std::string& name) {
-    Loom::QueueOnMainThread([name] { RunSlot(WBNSDKCallback::mInterAdCallback, name); });
-}
-
-// Writes a report's log line and counts it, on the reporting thread.
+// Writes a report's log line and counts it, on the reporting thread, and queues main-thread
+// work on the route's queue.
 struct Report {
     std::string role;
+    ReportRoute route;
     void operator()(const char* method, const std::string& line) const {
         Log(line);
-        SdkCallbackStats::Received(role + "." + method);
+        route.stats->Received(role + "." + method);
     }
     std::string Name(const char* method) const { return role + "." + method; }
+    void QueueInit(const char* method) const {
+        route.queue->QueueOnMainThread([stats = route.stats, name = Name(method)] {
+            RunSlot(*stats, WBNSDKCallback::mInitCallback.get(), name);
+        });
+    }
+    void QueueFocus(const char* method, bool focus) const {
+        route.queue->QueueOnMainThread([stats = route.stats, name = Name(method), focus] {
+            RunSlot(*stats, WBNSDKCallback::mGameFocusCallback.get(), name, focus);
+        });
+    }
+    void QueueInterstitialOver(const char* method) const {
+        route.queue->QueueOnMainThread([stats = route.stats, name = Name(method)] {
+            RunSlot(*stats, WBNSDKCallback::mInterAdCallback.get(), name);
+        });
+    }
 };
 
 }  // namespace
 
-AndroidProxyCallback::AndroidProxyCallback() : JavaProxy(IWBN_PROXY_CALLBACK) {
-    const Report report{"proxy"};
+ReportRoute ReportRoute::Of(World& world) {
+    return {Loom::Queue(world), SdkCallbackStats::Share(world)};
+}
+
+AndroidProxyCallback::AndroidProxyCallback(const ReportRoute& route) : JavaProxy(IWBN_PROXY_CALLBACK) {
+    const Report report{"proxy", route};
     for (const char* method : {"onInitSuccess", "onInitFail"}) {
         Define(method, VOID, [report, method](const JavaArgs&) {
             report(method, method);
-            QueueInit(report.Name(method));
+            report.QueueInit(method);
         });
     }
     for (const char* method : {"onPause", "pauseGame"}) {
         Define(method, VOID, [report, method](const JavaArgs&) {
             report(method, method);
-            QueueFocus(report.Name(method), false);
+            report.QueueFocus(method, false);
         });
     }
     for (const char* method : {"onResume", "resumeGame"}) {
         Define(method, VOID, [report, method](const JavaArgs&) {
             report(method, method);
-            QueueFocus(report.Name(method), true);
+            report.QueueFocus(method, true);
         });
     }
 }
 
-AndroidBannerADWBNAdCallback::AndroidBannerADWBNAdCallback() : JavaProxy(IWBN_AD_CALLBACK) {
-    const Report report{"banner"};
+AndroidBannerADWBNAdCallback::AndroidBannerADWBNAdCallback(const ReportRoute& route)
+    : JavaProxy(IWBN_AD_CALLBACK) {
+    const Report report{"banner", route};
     for (const char* method : {"onClosed", "onClicked", "onSkip", "onLoaded", "onShow"})
         Define(method, VOID, [report, method](const JavaArgs&) { report(method, method); });
     for (const char* method : {"onLoadFail", "onShowFail"}) {
@@ -84,11 +96,12 @@ AndroidBannerADWBNAdCallback::AndroidBannerADWBNAdCallback() : JavaProxy(IWBN_AD
     }
 }
 
-AndroidInterADWBNAdCallback::AndroidInterADWBNAdCallback() : JavaProxy(IWBN_AD_CALLBACK) {
-    const Report report{"interstitial"};
+AndroidInterADWBNAdCallback::AndroidInterADWBNAdCallback(const ReportRoute& route)
+    : JavaProxy(IWBN_AD_CALLBACK) {
+    const Report report{"interstitial", route};
     Define("onClosed", VOID, [report](const JavaArgs&) {
         report("onClosed", "onClosed");
-        QueueInterstitialOver(report.Name("onClosed"));
+        report.QueueInterstitialOver("onClosed");
     });
     for (const char* method : {"onClicked", "onSkip", "onLoaded", "onShow"})
         Define(method, VOID, [report, method](const JavaArgs&) { report(method, method); });
@@ -107,12 +120,13 @@ AndroidInterADWBNAdCallback::AndroidInterADWBNAdCallback() : JavaProxy(IWBN_AD_C
                 break;
         }
         // A failed show lets the game go on, exactly like a close.
-        QueueInterstitialOver(report.Name("onShowFail"));
+        report.QueueInterstitialOver("onShowFail");
     });
 }
 
-AndroidRewardADWBNAdCallback::AndroidRewardADWBNAdCallback() : JavaProxy(IWBN_REWARD_AD_CALLBACK) {
-    const Report report{"reward"};
+AndroidRewardADWBNAdCallback::AndroidRewardADWBNAdCallback(const ReportRoute& route)
+    : JavaProxy(IWBN_REWARD_AD_CALLBACK) {
+    const Report report{"reward", route};
     for (const char* method : {"onClosed", "onClicked", "onSkip", "onLoaded", "onShow"}) {
         Define(method, VOID, [report, method](const JavaArgs&) {
             report(method, fmt::format("AndroidRewardADWBNAdCallback {}", method));
@@ -125,16 +139,18 @@ AndroidRewardADWBNAdCallback::AndroidRewardADWBNAdCallback() : JavaProxy(IWBN_RE
     Define("onShowFail", CODE_MSG, [report](const JavaArgs& a) {
         report("onShowFail", fmt::format("AndroidRewardADWBNAdCallback onShowFail, code : {} , msg : {}",
                                          a.Int(0), a.String(1)));
-        Loom::QueueOnMainThread(
-            [name = report.Name("onShowFail")] { RunSlot(WBNSDKCallback::mRewardShowFailedCallback, name); });
+        report.route.queue->QueueOnMainThread([stats = report.route.stats, name = report.Name("onShowFail")] {
+            RunSlot(*stats, WBNSDKCallback::mRewardShowFailedCallback.get(), name);
+        });
     });
     Define("onReward", "(Ljava/lang/String;IZ)V", [report](const JavaArgs& a) {
         const bool isReward = a.Bool(2);
         report("onReward", fmt::format("onReward, msg : {} , code : {} , isReward : {}", a.String(0),
                                        a.Int(1), BoolText(isReward)));
-        Loom::QueueOnMainThread([name = report.Name("onReward"), isReward] {
-            RunSlot(WBNSDKCallback::mRewardCallback, name, isReward);
-        });
+        report.route.queue->QueueOnMainThread(
+            [stats = report.route.stats, name = report.Name("onReward"), isReward] {
+                RunSlot(*stats, WBNSDKCallback::mRewardCallback.get(), name, isReward);
+            });
     });
 }
 

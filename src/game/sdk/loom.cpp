@@ -8,19 +8,26 @@
 
 namespace vindrel {
 
-Loom* Loom::Current(World& world) {
-    if (!Initialized()) {
-        GameObject& holder = world.CreateObject("Loom");
-        world.DontDestroyOnLoad(holder);
-        Loom& loom = holder.AddComponent<Loom>();
-        // Awake may wait for an enclosing build scope; the queue is in service at once.
-        _current = Ref<Loom>(&loom);
-        initialized = true;
+// A World's queue: the component in service and the lists, drained in the Update phase.
+struct Loom::State {
+    explicit State(World& w) : world(w), pending(std::make_shared<Pending>()) {
+        hook = world.AddPhaseHook(FramePhase::Update, [this] {
+            if (Loom* loom = _current.get(); loom && initialized && loom->isActiveAndEnabled())
+                loom->Step(*pending);
+        });
     }
-    return _current.get();
-}
+    ~State() { world.RemovePhaseHook(hook); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 
-void Loom::QueueOnMainThread(Action taction, std::any tparam, float time) {
+    World& world;
+    Ref<Loom> _current;
+    bool initialized = false;
+    std::shared_ptr<Pending> pending;  // shared with the threads that queue
+    PhaseHookId hook = 0;
+};
+
+void Loom::Pending::QueueOnMainThread(Action taction, std::any tparam, float time) {
     if (time != 0.f) {
         std::lock_guard lock(delayedLock_);
         _delayed.push_back({gameTime_.load() + time, std::move(taction), std::move(tparam)});
@@ -30,13 +37,13 @@ void Loom::QueueOnMainThread(Action taction, std::any tparam, float time) {
     }
 }
 
-void Loom::QueueOnMainThread(std::function<void()> taction) {
+void Loom::Pending::QueueOnMainThread(std::function<void()> taction) {
     QueueOnMainThread([taction = std::move(taction)](const std::any&) {
         if (taction) taction();
     });
 }
 
-int Loom::PendingCount() {
+int Loom::Pending::Count() {
     size_t n = 0;
     {
         std::lock_guard lock(actionsLock_);
@@ -46,19 +53,49 @@ int Loom::PendingCount() {
     return int(n + _delayed.size());
 }
 
-void Loom::DropPending() {
-    {
-        std::lock_guard lock(actionsLock_);
-        _actions.clear();
+Loom* Loom::Current(World& world) {
+    State& state = world.context().Get<State>();
+    if (!state.initialized || !state._current) {
+        GameObject& holder = world.CreateObject("Loom");
+        world.DontDestroyOnLoad(holder);
+        Loom& loom = holder.AddComponent<Loom>();
+        // Awake may wait for an enclosing build scope; the queue is in service at once.
+        state._current = Ref<Loom>(&loom);
+        state.initialized = true;
     }
-    std::lock_guard lock(delayedLock_);
-    _delayed.clear();
+    return state._current.get();
+}
+
+bool Loom::Initialized(World& world) {
+    const State* state = world.context().Find<State>();
+    return state && state->initialized && state->_current;
+}
+
+std::shared_ptr<Loom::Pending> Loom::Queue(World& world) {
+    return world.context().Get<State>().pending;
+}
+
+void Loom::QueueOnMainThread(Action taction, std::any tparam, float time) {
+    World* world = World::CurrentFor("Loom.QueueOnMainThread");
+    if (!world) return;
+    Queue(*world)->QueueOnMainThread(std::move(taction), std::move(tparam), time);
+}
+
+void Loom::QueueOnMainThread(std::function<void()> taction) {
+    World* world = World::CurrentFor("Loom.QueueOnMainThread");
+    if (!world) return;
+    Queue(*world)->QueueOnMainThread(std::move(taction));
+}
+
+int Loom::PendingCount(World& world) {
+    return Queue(world)->Count();
 }
 
 void Loom::Awake() {
-    _current = Ref<Loom>(this);
-    initialized = true;
-    gameTime_ = time().time;
+    State& state = world().context().Get<State>();
+    state._current = Ref<Loom>(this);
+    state.initialized = true;
+    state.pending->gameTime_ = time().time;
 }
 
 void Loom::Run(const Action& action, const std::any& param) {
@@ -71,37 +108,37 @@ void Loom::Run(const Action& action, const std::any& param) {
     }
 }
 
-void Loom::Update() {
-    if (_current.get() != this) return;  // a replaced queue no longer drains the lists
+void Loom::Step(Pending& pending) {
     const double now = time().time;
-    gameTime_ = now;
+    pending.gameTime_ = now;
 
     _currentActions.clear();
     {
-        std::lock_guard lock(actionsLock_);
-        _currentActions.swap(_actions);
+        std::lock_guard lock(pending.actionsLock_);
+        _currentActions.swap(pending._actions);
     }
-    for (const Item& item : _currentActions) Run(item.action, item.param);
+    for (const Pending::Item& item : _currentActions) Run(item.action, item.param);
     _currentActions.clear();
 
     _currentDelayed.clear();
     {
-        std::lock_guard lock(delayedLock_);
-        auto due = [now](const DelayedItem& d) { return d.time <= now; };
-        for (DelayedItem& d : _delayed)
+        std::lock_guard lock(pending.delayedLock_);
+        auto due = [now](const Pending::DelayedItem& d) { return d.time <= now; };
+        for (Pending::DelayedItem& d : pending._delayed)
             if (due(d)) _currentDelayed.push_back(std::move(d));
-        std::erase_if(_delayed, due);
+        std::erase_if(pending._delayed, due);
     }
-    for (const DelayedItem& item : _currentDelayed) Run(item.action, item.param);
+    for (const Pending::DelayedItem& item : _currentDelayed) Run(item.action, item.param);
     _currentDelayed.clear();
 }
 
 // Pending items stay: a queue placed in a scene goes with a scene load, and the reports that
 // came meanwhile run in the next queue (the scene's new one, or the one the SDK manager makes).
 void Loom::OnDestroy() {
-    if (_current.get() != this) return;
-    _current.Reset();
-    initialized = false;
+    State* state = world().context().Find<State>();
+    if (!state || state->_current.get() != this) return;
+    state->_current.Reset();
+    state->initialized = false;
 }
 
 }  // namespace vindrel

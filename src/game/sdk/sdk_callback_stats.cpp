@@ -1,53 +1,43 @@
 #include "game/sdk/sdk_callback_stats.h"
 
-#include <mutex>
+#include "engine/world.h"
 
 namespace vindrel {
 
-namespace {
-struct Counts {
-    std::mutex mutex;
-    std::map<std::string, int> received;
-    std::map<std::string, int> ran;
-};
-Counts& Shared() {
-    static Counts counts;
-    return counts;
+SdkCallbackStats& SdkCallbackStats::Of(World& world) {
+    return world.context().Get<SdkCallbackStats>();
 }
-}  // namespace
+
+std::shared_ptr<SdkCallbackStats> SdkCallbackStats::Share(World& world) {
+    return world.context().Share<SdkCallbackStats>();
+}
 
 void SdkCallbackStats::Received(const std::string& name) {
-    std::lock_guard lock(Shared().mutex);
-    ++Shared().received[name];
+    std::lock_guard lock(mutex_);
+    ++received_[name];
 }
 
 void SdkCallbackStats::Ran(const std::string& name) {
-    std::lock_guard lock(Shared().mutex);
-    ++Shared().ran[name];
+    std::lock_guard lock(mutex_);
+    ++ran_[name];
 }
 
 std::map<std::string, int> SdkCallbackStats::ReceivedCounts() {
-    std::lock_guard lock(Shared().mutex);
-    return Shared().received;
+    std::lock_guard lock(mutex_);
+    return received_;
 }
 
 std::map<std::string, int> SdkCallbackStats::RanCounts() {
-    std::lock_guard lock(Shared().mutex);
-    return Shared().ran;
+    std::lock_guard lock(mutex_);
+    return ran_;
 }
 
 nlohmann::ordered_json SdkCallbackStats::ToJson() {
-    std::lock_guard lock(Shared().mutex);
+    std::lock_guard lock(mutex_);
     nlohmann::ordered_json out;
-    out["received"] = Shared().received;
-    out["ran"] = Shared().ran;
+    out["received"] = received_;
+    out["ran"] = ran_;
     return out;
-}
-
-void SdkCallbackStats::Clear() {
-    std::lock_guard lock(Shared().mutex);
-    Shared().received.clear();
-    Shared().ran.clear();
 }
 
 }  // namespace vindrel

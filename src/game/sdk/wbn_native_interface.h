@@ -1,7 +1,7 @@
 // WBNNativeInterface: the platform side of the publisher SDK, one operation per call the game
-// can make of it. Instance is created on first use: the Android implementation over the Java
-// bridge, unless the app installed another one (WBNNativeInterfaceDefault for "no SDK").
-// Main thread only.
+// can make of it. Each World has its own Instance, created on first use: the Android
+// implementation over the World's Java bridge, unless the app installed another one
+// (WBNNativeInterfaceDefault for "no SDK"). It goes with the World. Main thread only.
 #pragma once
 #include <functional>
 #include <memory>
@@ -17,17 +17,20 @@ namespace vindrel {
 class AndroidBannerADWBNAdCallback;
 class AndroidInterADWBNAdCallback;
 class AndroidRewardADWBNAdCallback;
+class World;
 
 class WBNNativeInterface {
   public:
     virtual ~WBNNativeInterface() = default;
 
-    // The implementation in service; creates the Android one when none exists. Its creation
-    // error (a JavaException) reaches the caller and the next access tries again.
+    // The World's implementation in service; creates the Android one when none exists. Its
+    // creation error (a JavaException) reaches the caller and the next access tries again.
+    static WBNNativeInterface& Instance(World& world);
+    // The current World's (without one: a default implementation that does nothing).
     static WBNNativeInterface& Instance();
-    // Installs `instance` (null: the next access creates the Android implementation).
-    static void SetInstance(std::unique_ptr<WBNNativeInterface> instance);
-    static bool HasInstance() { return _instance != nullptr; }
+    // Installs `instance` in the World (null: the next access creates the Android one).
+    static void SetInstance(World& world, std::unique_ptr<WBNNativeInterface> instance);
+    static bool HasInstance(World& world);
 
     // Stores the start callback; the Android side's start report runs it.
     virtual void Init(std::function<void()> _initCallback);
@@ -79,7 +82,7 @@ class WBNNativeInterface {
     virtual void pushMsg() = 0;
 
   private:
-    static inline std::unique_ptr<WBNNativeInterface> _instance;
+    struct Held;
 };
 
 }  // namespace vindrel

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/services.h"
+#include "engine/world.h"
 #include "game/sdk/analytics.h"
 #include "game/sdk/android_callbacks.h"
 #include "platform/java_runtime.h"
@@ -26,8 +27,8 @@ void Guarded(F&& call) {
     }
 }
 
-JavaBridge& InstalledBridge() {
-    JavaRuntime* java = CurrentServices().java;
+JavaBridge& InstalledBridge(World& world) {
+    JavaRuntime* java = world.services().java;
     if (!java)
         throw JavaException(
             "java.lang.ClassNotFoundException",
@@ -37,9 +38,11 @@ JavaBridge& InstalledBridge() {
 
 }  // namespace
 
-WBNNativeInterfaceAndroid::WBNNativeInterfaceAndroid() : WBNNativeInterfaceAndroid(InstalledBridge()) {}
+WBNNativeInterfaceAndroid::WBNNativeInterfaceAndroid(World& world)
+    : WBNNativeInterfaceAndroid(InstalledBridge(world), ReportRoute::Of(world)) {}
 
-WBNNativeInterfaceAndroid::WBNNativeInterfaceAndroid(JavaBridge& bridge) {
+WBNNativeInterfaceAndroid::WBNNativeInterfaceAndroid(JavaBridge& bridge, ReportRoute reports)
+    : reports_(std::move(reports)) {
     // The class handle is released when this scope ends, whether getInstance worked or not.
     JavaClass proxyClass = bridge.FindClass(JAVA_CLASS);
     jo = proxyClass.CallStaticObject("getInstance");
@@ -75,13 +78,13 @@ void WBNNativeInterfaceAndroid::Init(std::function<void()> _initCallback) {
     Log("init ----- 00");
     WBNNativeInterface::Init(std::move(_initCallback));
     Log("init ----- 01");
-    SetBannerAdCallback(std::make_shared<AndroidBannerADWBNAdCallback>());
+    SetBannerAdCallback(std::make_shared<AndroidBannerADWBNAdCallback>(reports_));
     Log("init ----- 01 ------- a");
-    setInterstitalAdCallback(std::make_shared<AndroidInterADWBNAdCallback>());
+    setInterstitalAdCallback(std::make_shared<AndroidInterADWBNAdCallback>(reports_));
     Log("init ----- 01 ------- b");
-    SetRewardAdCallback(std::make_shared<AndroidRewardADWBNAdCallback>());
+    SetRewardAdCallback(std::make_shared<AndroidRewardADWBNAdCallback>(reports_));
     Log("init ----- 01 ------- c");
-    SDKCall("init", {JavaObject(std::make_shared<AndroidProxyCallback>())});
+    SDKCall("init", {JavaObject(std::make_shared<AndroidProxyCallback>(reports_))});
     Log("init ----- 02");
 }
 

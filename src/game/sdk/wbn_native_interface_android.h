@@ -3,6 +3,7 @@
 // side the four callback proxies. Every call is guarded: an error is logged as an error and
 // swallowed, and a call with a result then yields false, 0 or an absent string.
 #pragma once
+#include "game/sdk/android_callbacks.h"
 #include "game/sdk/wbn_native_interface.h"
 #include "platform/java_bridge.h"
 
@@ -12,10 +13,11 @@ class WBNNativeInterfaceAndroid final : public WBNNativeInterface {
   public:
     static constexpr const char* JAVA_CLASS = "com.zorva.wbn.WBNProxyJava";
 
-    // Takes the SDK's object from "getInstance" on the Java runtime in the services; throws
-    // JavaException when that fails (or no runtime is installed).
-    WBNNativeInterfaceAndroid();
-    explicit WBNNativeInterfaceAndroid(JavaBridge& bridge);
+    // Takes the SDK's object from "getInstance" on the Java runtime in the World's services;
+    // throws JavaException when that fails (or no runtime is installed). The callback proxies
+    // it makes report to that World.
+    explicit WBNNativeInterfaceAndroid(World& world);
+    WBNNativeInterfaceAndroid(JavaBridge& bridge, ReportRoute reports);
 
     void Init(std::function<void()> _initCallback) override;
     void showBannerAd(int _pos) override;
@@ -71,6 +73,7 @@ class WBNNativeInterfaceAndroid final : public WBNNativeInterface {
     T SDKCall(std::string_view _method, const JavaArgs& _param = {});
 
     JavaObject jo;
+    ReportRoute reports_;  // where the proxies made by Init report
 };
 
 }  // namespace vindrel

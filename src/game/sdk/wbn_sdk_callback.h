@@ -1,19 +1,28 @@
 // WBNSDKCallback: the callbacks the game handed to the publisher SDK, one slot per kind. Each
 // new request replaces its slot; a slot is never cleared after use, so a repeated report runs
-// the latest callback again. Written and read on the main thread only (the SDK's reports reach
-// them through Loom), so no lock is needed.
+// the latest callback again. The slots are the current World's (engine/world_slot.h), so each
+// World has its own and they go with it. Written and read on the main thread only (the SDK's
+// reports reach them through Loom), so no lock is needed.
 #pragma once
 #include <functional>
+
+#include "engine/world_slot.h"
 
 namespace vindrel {
 
 class WBNSDKCallback {
   public:
-    static inline std::function<void()> mInitCallback;
-    static inline std::function<void(bool)> mGameFocusCallback;
-    static inline std::function<void()> mInterAdCallback;
-    static inline std::function<void(bool)> mRewardCallback;
-    static inline std::function<void()> mRewardShowFailedCallback;
+    struct InitSlot;
+    struct GameFocusSlot;
+    struct InterAdSlot;
+    struct RewardSlot;
+    struct RewardShowFailedSlot;
+
+    static constexpr WorldValue<std::function<void()>, InitSlot> mInitCallback{};
+    static constexpr WorldValue<std::function<void(bool)>, GameFocusSlot> mGameFocusCallback{};
+    static constexpr WorldValue<std::function<void()>, InterAdSlot> mInterAdCallback{};
+    static constexpr WorldValue<std::function<void(bool)>, RewardSlot> mRewardCallback{};
+    static constexpr WorldValue<std::function<void()>, RewardShowFailedSlot> mRewardShowFailedCallback{};
 
     static void SetInitCallback(std::function<void()> _initCallback) {
         mInitCallback = std::move(_initCallback);
@@ -21,8 +30,6 @@ class WBNSDKCallback {
     static void SetGameFocusCallback(std::function<void(bool)> _gameFocusAction) {
         mGameFocusCallback = std::move(_gameFocusAction);
     }
-    // Empties every slot (the SDK is torn down, or a test starts afresh).
-    static void Clear();
 };
 
 class WBNSDKCallbackAndroid {};

@@ -13,7 +13,7 @@ void WBNSDKManager::OnInstanceCreate() {
 IWBNSDK& WBNSDKManager::Sdk() {
     if (!m_sdkInterface) m_sdkInterface = std::make_unique<WBNSDKNative>();
     // The SDK's reports come back through the main-thread queue of this world.
-    if (!Loom::Initialized()) Loom::Current(world());
+    if (!Loom::Initialized(world())) Loom::Current(world());
     return *m_sdkInterface;
 }
 

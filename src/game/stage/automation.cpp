@@ -11,6 +11,7 @@
 namespace vindrel {
 
 nlohmann::json GameStateJson(World& world) {
+    World::CurrentScope current(world);  // the saved values and singletons read are this World's
     nlohmann::json j;
     j["scene"] = world.activeSceneName();
     if (StageManager* stage = StageManager::Singleton.get()) {
@@ -28,7 +29,7 @@ nlohmann::json GameStateJson(World& world) {
     if (TotalCoinObserver* wallet = TotalCoinObserver::Singleton.get()) j["coins"] = wallet->Coin.Value();
     j["clearedLevel"] = int(ClearedStageLevel::Value);
     nlohmann::json prefs = nlohmann::json::object();
-    for (const PrefStore::Entry& e : Prefs().List()) {
+    for (const PrefStore::Entry& e : Prefs(world).List()) {
         switch (e.type) {
             case PrefType::Int:
                 prefs[e.key] = std::stoi(e.value);
@@ -45,9 +46,9 @@ nlohmann::json GameStateJson(World& world) {
     return j;
 }
 
-std::vector<Vec2> CurrentAnswerLine(World&) {
+std::vector<Vec2> CurrentAnswerLine(World& world) {
     std::vector<Vec2> out;
-    StageManager* stage = StageManager::Singleton.get();
+    StageManager* stage = StageManager::Singleton.In(world).get();
     if (!stage || !stage->CurrentImageSet()) return out;
     const ImageSetModel& model = stage->CurrentImageSetModel();
     if (!model.AnswerLine) return out;

@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/world_slot.h"
 #include "game/stage/block_painter.h"
 #include "game/stage/draw_result.h"
 
@@ -37,7 +38,7 @@ class LineDrawer : public Component,
     float distance = 0;
     Vec2 leftBottom, rightTop;
     bool isIn = false;
-    static inline Ref<LineDrawer> Singleton;
+    static constexpr WorldSlot<LineDrawer> Singleton{};
     float _selfZ = 0;
     PixelCanvas texture;
     Vec3 beforeMousePos;

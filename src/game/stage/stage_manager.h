@@ -12,6 +12,7 @@
 #include "engine/effects/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/world_slot.h"
 #include "game/stage/draw_result.h"
 #include "game/stage/image_set.h"
 
@@ -53,7 +54,7 @@ struct StageSceneRefs {
 
 class StageManager : public Component, public StageSceneRefs {
   public:
-    static inline Ref<StageManager> Singleton;
+    static constexpr WorldSlot<StageManager> Singleton{};
     float correctRateBorder = 0.8f;
     int stageId = 0;
     int rateLevel = 4;

@@ -7,7 +7,7 @@
 namespace vindrel {
 
 void TimeScaler::Awake() {
-    _Instance = Ref<TimeScaler>(this);
+    _Instance.In(world()) = Ref<TimeScaler>(this);
     Resume();
 }
 

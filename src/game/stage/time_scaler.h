@@ -2,13 +2,13 @@
 // resumes are harmless; with no registered instance both do nothing.
 #pragma once
 #include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/world_slot.h"
 
 namespace vindrel {
 
 class TimeScaler : public Component {
   public:
-    static inline Ref<TimeScaler> _Instance;
+    static constexpr WorldSlot<TimeScaler> _Instance{};
     int _Count = 0;
 
     static void Pause();

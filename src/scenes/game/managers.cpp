@@ -24,7 +24,7 @@ ManagerRefs BuildManagers(World& world) {
     FindOrAdd<TapticActiveManager>(world, "TapticActiveManager");
     FindOrAdd<FirebaseEventSender>(world, "FirebaseEventSender");
     // The main-thread queue lives with the scene; the next scene's queue takes over what is pending.
-    if (!Loom::Initialized()) world.CreateObject("Loom").AddComponent<Loom>();
+    if (!Loom::Initialized(world)) world.CreateObject("Loom").AddComponent<Loom>();
     FindOrAdd<RewardIntegrator>(world, "RewardIntegrator");
     FindOrAdd<InterfaceAdapter>(world, "InterfaceAdapter");
     FindOrAdd<MaxManager>(world, "MaxManager");

@@ -66,7 +66,7 @@ TEST_F(AdsTest, FocusChangesPauseAndResumeAllAudio) {
 }
 
 TEST_F(AdsTest, AudioAdaperWithoutAudioServiceDoesNothing) {
-    ScopedServices none{Services{.prefs = &prefs}};
+    world.services().audio = nullptr;
     AudioAdaper::Pause();
     AudioAdaper::SetGameSound();
     EXPECT_TRUE(audio.changes.empty());

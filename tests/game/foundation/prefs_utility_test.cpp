@@ -6,6 +6,7 @@
 #include "engine/serial/base64.h"
 #include "engine/services.h"
 #include "platform/memory_pref_store.h"
+#include "support/store_world.h"
 
 namespace vindrel {
 namespace {
@@ -15,7 +16,7 @@ using IntBoolDict = OrderedDict<int, bool>;
 class PrefsUtilityTest : public ::testing::Test {
   protected:
     MemoryPrefStore store;
-    ScopedServices services{Services{.prefs = &store}};
+    test::StoreWorld world{store};
     LogCapture log;
 };
 

@@ -11,6 +11,7 @@
 #include "game/foundation/total_coin.h"
 #include "game/foundation/vibration_active.h"
 #include "platform/memory_pref_store.h"
+#include "support/store_world.h"
 
 namespace vindrel {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 class SavedValuesTest : public ::testing::Test {
   protected:
     MemoryPrefStore store;
-    ScopedServices services{Services{.prefs = &store}};
+    test::StoreWorld world{store};
 };
 
 TEST_F(SavedValuesTest, AFreshInstallationReadsTheDefaultsWithoutWritingThem) {

@@ -7,13 +7,14 @@
 #include "backends/headless/sqlite_pref_store.h"
 #include "engine/services.h"
 #include "platform/memory_pref_store.h"
+#include "support/store_world.h"
 
 namespace vindrel {
 namespace {
 
 TEST(WBNUtils, KeysArePrefixedAndEveryWriteSavesAtOnce) {
     MemoryPrefStore store;
-    ScopedServices services(Services{.prefs = &store});
+    test::StoreWorld world(store);
     EXPECT_EQ(WBNUtils::GetPrefsIntByKey("hasLoginTenjin", -5), -5);
     WBNUtils::SavePrefsIntByKeyValue("hasLoginTenjin", 10);
     EXPECT_EQ(store.GetInt("Zorva_hasLoginTenjin"), 10);
@@ -34,7 +35,7 @@ TEST(WBNUtils, AWriteIsDurableBeforeTheCallReturns) {
     std::filesystem::remove_all(dir);
     {
         SqlitePrefStore store(dir);
-        ScopedServices services(Services{.prefs = &store});
+        test::StoreWorld world(store);
         WBNUtils::SavePrefsIntByKeyValue("PenID_3", 1);
         EXPECT_EQ(store.PendingCount(), 0u);
         EXPECT_EQ(SqlitePrefStore(dir).GetInt("Zorva_PenID_3"), 1);

@@ -10,10 +10,10 @@ using Strings = std::vector<std::string>;
 struct CallbacksTest : test::SdkFixture {
     CallbacksTest() { Loom::Current(world); }
 
-    JavaObject proxy{std::make_shared<AndroidProxyCallback>()};
-    JavaObject banner{std::make_shared<AndroidBannerADWBNAdCallback>()};
-    JavaObject inter{std::make_shared<AndroidInterADWBNAdCallback>()};
-    JavaObject reward{std::make_shared<AndroidRewardADWBNAdCallback>()};
+    JavaObject proxy{std::make_shared<AndroidProxyCallback>(ReportRoute::Of(world))};
+    JavaObject banner{std::make_shared<AndroidBannerADWBNAdCallback>(ReportRoute::Of(world))};
+    JavaObject inter{std::make_shared<AndroidInterADWBNAdCallback>(ReportRoute::Of(world))};
+    JavaObject reward{std::make_shared<AndroidRewardADWBNAdCallback>(ReportRoute::Of(world))};
 };
 
 TEST_F(CallbacksTest, InterstitialShowFailLogsByCodeAndGoesOnLikeAClose) {
@@ -100,8 +100,8 @@ TEST_F(CallbacksTest, SlotIsReadWhenTheReportRunsAndRepeatsRunItAgain) {
     inter.Call("onClosed");
     runner.Frame();  // an empty slot: nothing beyond the log line
     EXPECT_EQ(ran.size(), 2u);
-    EXPECT_EQ(SdkCallbackStats::ReceivedCounts()["interstitial.onClosed"], 3);
-    EXPECT_EQ(SdkCallbackStats::RanCounts()["interstitial.onClosed"], 2);
+    EXPECT_EQ(callbackStats().ReceivedCounts()["interstitial.onClosed"], 3);
+    EXPECT_EQ(callbackStats().RanCounts()["interstitial.onClosed"], 2);
 }
 
 // The stage flow asks for the next interstitial from inside the callback of the last one.

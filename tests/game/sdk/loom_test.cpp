@@ -27,7 +27,7 @@ TEST_F(LoomTest, RunsQueuedActionsInOrderAtTheNextStep) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
     runner.Frame();
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(Loom::PendingCount(), 0);
+    EXPECT_EQ(Loom::PendingCount(world), 0);
 }
 
 TEST_F(LoomTest, DelayedActionsFallDueOnGameTime) {
@@ -65,10 +65,10 @@ TEST_F(LoomTest, PendingReportsWaitForTheNextQueue) {
     world.RegisterScene("Plain", [](World& w) { w.CreateObject("Canvas"); });
     world.LoadSceneNow("Game");
     runner.Frame();
-    ASSERT_TRUE(Loom::Initialized());
+    ASSERT_TRUE(Loom::Initialized(world));
     world.LoadScene("Plain");
     runner.Frame();
-    EXPECT_FALSE(Loom::Initialized());
+    EXPECT_FALSE(Loom::Initialized(world));
     int ran = 0;
     Loom::QueueOnMainThread([&] { ++ran; });
     runner.RunFrames(2);
@@ -94,7 +94,8 @@ TEST_F(LoomTest, ReportsFromManyThreadsWhileTheLoopRuns) {
         offMain |= std::this_thread::get_id() != mainThread;
     };
 
-    JavaObject proxy(std::make_shared<AndroidProxyCallback>());
+    JavaObject proxy(std::make_shared<AndroidProxyCallback>(ReportRoute::Of(world)));
+    std::shared_ptr<Loom::Pending> queue = Loom::Queue(world);  // threads have no current World
     std::atomic<int> done{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t) {
@@ -104,7 +105,7 @@ TEST_F(LoomTest, ReportsFromManyThreadsWhileTheLoopRuns) {
                 if (i % 3 == 0) {
                     proxy.Call(i % 2 ? "onPause" : "onResume");  // through the bridge, as the SDK calls
                 } else {
-                    Loom::QueueOnMainThread(
+                    queue->QueueOnMainThread(
                         [&seen, t](const std::any& p) { seen[t].push_back(std::any_cast<int>(p)); }, i);
                 }
             }
@@ -124,7 +125,7 @@ TEST_F(LoomTest, ReportsFromManyThreadsWhileTheLoopRuns) {
             if (i % 3 != 0) expected.push_back(i);
         EXPECT_EQ(seen[t], expected) << "thread " << t;
     }
-    EXPECT_EQ(Loom::PendingCount(), 0);
+    EXPECT_EQ(Loom::PendingCount(world), 0);
 }
 
 }  // namespace

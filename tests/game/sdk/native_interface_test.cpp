@@ -67,7 +67,7 @@ TEST_F(NativeInterfaceTest, EachOperationIsOneCallOfTheJavaContract) {
         {[&] { p.showVideoAd("v", 3); }, "showVideoAd(v,3)"},
         {[&] { EXPECT_TRUE(p.isBannerAdReady()); }, "isBannerAdReady()"},
         {[&] { EXPECT_TRUE(p.isVideoAdReady()); }, "isVideoAdReady()"},
-        {[&] { p.setVideoAdCallback(std::make_shared<AndroidInterADWBNAdCallback>()); },
+        {[&] { p.setVideoAdCallback(std::make_shared<AndroidInterADWBNAdCallback>(ReportRoute::Of(world))); },
          "setVideoAdCallback(com.zorva.wbn.idal.IWBNAdCallback)"},
         {[&] { p.loadInterstitialAD(); }, "loadInterstitialAD()"},
         {[&] { p.loadRewardAD(); }, "loadRewardAD()"},
@@ -142,15 +142,13 @@ TEST_F(NativeInterfaceTest, FailedCallsAreLoggedAndAnswerEmpty) {
 }
 
 TEST_F(NativeInterfaceTest, CreationFailureReachesTheCallerAndIsRetried) {
-    {
-        // No Java runtime at all.
-        ScopedServices none{Services{.prefs = &prefs}};
-        EXPECT_THROW(WBNNativeInterface::Instance(), JavaException);
-        EXPECT_FALSE(WBNNativeInterface::HasInstance());
-        WBNSDKNative native;
-        native.LogEvent("click_room");  // logged and dropped, no throw
-        EXPECT_FALSE(native.IsReadyInterstitialAd());
-    }
+    world.services().java = nullptr;  // no Java runtime at all
+    EXPECT_THROW(WBNNativeInterface::Instance(), JavaException);
+    EXPECT_FALSE(WBNNativeInterface::HasInstance(world));
+    WBNSDKNative native;
+    native.LogEvent("click_room");  // logged and dropped, no throw
+    EXPECT_FALSE(native.IsReadyInterstitialAd());
+    world.services().java = &runtime;
     EXPECT_THROW(WBNNativeInterface::Instance(), JavaException);  // the class is not registered yet
     auto sdk = test::RegisterFakeSdk(runtime);
     WBNSDKNative().LogEvent("click_room");
@@ -165,7 +163,7 @@ TEST_F(NativeInterfaceTest, GetInstanceFailureLeavesNoInstance) {
     } catch (const JavaException& e) {
         EXPECT_STREQ(e.what(), "java.lang.RuntimeException: SDK not linked");
     }
-    EXPECT_FALSE(WBNNativeInterface::HasInstance());
+    EXPECT_FALSE(WBNNativeInterface::HasInstance(world));
 }
 
 TEST_F(NativeInterfaceTest, ToJavaHashMapKeepsTheMapOrder) {
@@ -177,7 +175,7 @@ TEST_F(NativeInterfaceTest, ToJavaHashMapKeepsTheMapOrder) {
 }
 
 TEST_F(NativeInterfaceTest, DefaultAnswersDefaultsAndNeverCallsBack) {
-    WBNNativeInterface::SetInstance(std::make_unique<WBNNativeInterfaceDefault>());
+    WBNNativeInterface::SetInstance(world, std::make_unique<WBNNativeInterfaceDefault>());
     WBNNativeInterface& p = WBNNativeInterface::Instance();
     int runs = 0;
     p.Init([&] { ++runs; });

@@ -1,6 +1,7 @@
 // Test support for the game's side of the publisher SDK: a recording stand-in for the SDK's
 // Java object (every method of the contract, each call written down as "name(args)"), and a
-// fixture with a HeadlessRunner, a Java runtime in the services and the SDK's statics reset.
+// fixture with a HeadlessRunner whose World (current for the test) has a Java runtime in its
+// services. Each test's World starts with empty callback slots, queue and counts.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -172,17 +173,8 @@ class RecordingAudio final : public AudioControl {
     bool paused_ = false;
 };
 
-// Resets the SDK's process-wide state (native interface, callback slots, queue, counts).
-inline void ResetSdkStatics() {
-    WBNNativeInterface::SetInstance(nullptr);
-    WBNSDKCallback::Clear();
-    Loom::DropPending();
-    SdkCallbackStats::Clear();
-}
-
 struct SdkFixture : ::testing::Test {
-    SdkFixture() { ResetSdkStatics(); }
-    ~SdkFixture() override { ResetSdkStatics(); }
+    SdkFixture() { world.services() = Services{.prefs = &prefs, .audio = &audio, .java = &runtime}; }
 
     // The lines logged since the last call.
     std::vector<std::string> TakeLog() {
@@ -197,12 +189,15 @@ struct SdkFixture : ::testing::Test {
         return out;
     }
 
+    SdkCallbackStats& callbackStats() { return SdkCallbackStats::Of(world); }
+
+    // The services outlive the world.
     MemoryPrefStore prefs;
     RecordingAudio audio;
     JavaRuntime runtime;
-    ScopedServices services{Services{.prefs = &prefs, .audio = &audio, .java = &runtime}};
     HeadlessRunner runner;
     World& world = runner.world();
+    World::CurrentScope current{world};
 };
 
 }  // namespace vindrel::test

@@ -118,7 +118,7 @@ TEST_F(SdkManagerTest, ManagerIsOneKeptObjectPerWorld) {
     EXPECT_EQ(WBNSDKManager::Instance(world), manager);
     EXPECT_EQ(manager->gameObject().name(), "vindrel::WBNSDKManager");
     runner.Frame();
-    EXPECT_TRUE(Loom::Initialized());  // the queue for the SDK's reports runs in this world
+    EXPECT_TRUE(Loom::Initialized(world));  // the queue for the SDK's reports runs in this world
 }
 
 }  // namespace

@@ -64,9 +64,9 @@ TEST_F(SubstituteFlowTest, InstantModePlaysDaysWithAHint) {
     StartSide({AdsModeKind::Instant, 0});
     EXPECT_EQ(side->Stats().initCalls, 1);
     // The start is answered on the side's executor, never inside the game's call.
-    EXPECT_EQ(SdkCallbackStats::ReceivedCounts()["proxy.onInitSuccess"], 0);
+    EXPECT_EQ(callbackStats().ReceivedCounts()["proxy.onInitSuccess"], 0);
     Frame();
-    EXPECT_EQ(SdkCallbackStats::ReceivedCounts()["proxy.onInitSuccess"], 1);
+    EXPECT_EQ(callbackStats().ReceivedCounts()["proxy.onInitSuccess"], 1);
     for (int level = 1; level <= 3; ++level) ASSERT_TRUE(PlayDay(level)) << level;
 
     int hints = 0;
@@ -92,8 +92,8 @@ TEST_F(SubstituteFlowTest, InstantModePlaysDaysWithAHint) {
     EXPECT_EQ(stats.interstitialsShown, 3);
     EXPECT_EQ(stats.rewardsGranted, 1);
     EXPECT_EQ(prefs.GetInt(INTERSTITIAL_SHOW_COUNT_KEY, 0), 3);
-    EXPECT_EQ(SdkCallbackStats::RanCounts()["interstitial.onClosed"], 3);
-    EXPECT_EQ(SdkCallbackStats::RanCounts()["reward.onReward"], 1);
+    EXPECT_EQ(callbackStats().RanCounts()["interstitial.onClosed"], 3);
+    EXPECT_EQ(callbackStats().RanCounts()["reward.onReward"], 1);
 }
 
 struct ForcedFailureTest : SubstituteFlowTest, ::testing::WithParamInterface<int> {};
@@ -109,8 +109,8 @@ TEST_P(ForcedFailureTest, FailedShowsStillLetTheStageGoOnAndGiveNoReward) {
     int hints = 0;
     ZorvaSDKManager::Instance(world)->PlayRewardAd("get_tips", [&] { ++hints; });
     ASSERT_TRUE(RunUntil([&] {
-        return SdkCallbackStats::RanCounts().count("reward.onShowFail") == 0 &&
-               SdkCallbackStats::ReceivedCounts()["reward.onShowFail"] == 1;
+        return callbackStats().RanCounts().count("reward.onShowFail") == 0 &&
+               callbackStats().ReceivedCounts()["reward.onShowFail"] == 1;
     }));
     Frame();
     EXPECT_EQ(hints, 0);
@@ -139,7 +139,7 @@ TEST_F(SubstituteFlowTest, DemoCardTakesTheFocusAndPausesAudio) {
 
 TEST_F(SubstituteFlowTest, AnswersFromTheSidesOwnThread) {
     StartSide({AdsModeKind::Instant, 0}, /*threaded=*/true);
-    ASSERT_TRUE(RunUntil([&] { return SdkCallbackStats::ReceivedCounts()["proxy.onInitSuccess"] == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return callbackStats().ReceivedCounts()["proxy.onInitSuccess"] == 1; }));
     for (int level = 1; level <= 3; ++level) ASSERT_TRUE(PlayDay(level)) << level;
     EXPECT_EQ(side->Stats().interstitialsShown, 3);
 }
