@@ -77,21 +77,6 @@ std::string QueryValue(const char* name) {
     return value;
 }
 
-// The stage a level shows, as the stage flow picks it (StageManager::GetStageIdFromLevel):
-// the configured list's entry when that stage is shipped, else the shipped list's. Only the
-// order in which pictures are fetched depends on it.
-// Levels are 64-bit here so that the days after the last int level do not overflow.
-int StageForLevel(int64_t level, const std::vector<int>& configured, const std::vector<int>& shipped) {
-    auto wrap = [](int64_t a, size_t n) { return size_t((a % int64_t(n) + int64_t(n)) % int64_t(n)); };
-    if (shipped.empty()) return 0;
-    if (!configured.empty()) {
-        int id = configured[wrap(level - 1, configured.size())];
-        for (int s : shipped)
-            if (s == id) return id;
-    }
-    return shipped[wrap(level - 1, shipped.size())];
-}
-
 std::vector<std::string> StagePictures(int id) {
     char folder[32];
     std::snprintf(folder, sizeof folder, "stages/%03d/", id);
@@ -147,13 +132,14 @@ bool WebApp::Init(std::string& error) {
     fetcher_ = std::make_unique<web::WebAssetFetcher>(ASSET_URL, root);
     configuredStages_ = RemoteConfigDataStore::DefaultStageIdList();
     if (!ReadStageIndex(root, shippedStages_, error)) return false;  // nothing to play
+    // The days' stages by the stage flow's own rule, over the shipped stages.
     const int64_t level = int64_t(SavedClearedLevel()) + 1;
-    firstPictures_ = StagePictures(StageForLevel(level, configuredStages_, shippedStages_));
+    firstPictures_ = StagePictures(StageIdForLevel(level, configuredStages_, shippedStages_));
     for (const std::string& path : firstPictures_) fetcher_->Request(path, true);
     // Then every other stage, in the order of the days from the current one on.
     std::set<int> queued;
     for (int64_t l = level; l <= level + int64_t(configuredStages_.size()); ++l) {
-        int id = StageForLevel(l, configuredStages_, shippedStages_);
+        int id = StageIdForLevel(l, configuredStages_, shippedStages_);
         if (queued.insert(id).second)
             for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
     }
@@ -200,7 +186,7 @@ bool WebApp::FirstPicturesSettled() const {
 
 void WebApp::RequestPictures(int64_t level) {
     for (int64_t l : {level, level + 1})
-        for (const std::string& path : StagePictures(StageForLevel(l, configuredStages_, shippedStages_)))
+        for (const std::string& path : StagePictures(StageIdForLevel(l, configuredStages_, shippedStages_)))
             fetcher_->Request(path, true);
 }
 

@@ -1,5 +1,6 @@
 #include "game/stage/stage_catalog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -174,6 +175,17 @@ std::vector<StageRecord> LoadStageCatalog(const std::string& assetRoot) {
         LogError(fmt::format("stages: none of the {} stages listed in {}/stages/index.json could be loaded",
                              ids.size(), assetRoot));
     return records;
+}
+
+int StageIdForLevel(int64_t level, const std::vector<int>& configured, const std::vector<int>& available) {
+    // The signed remainder, so a level below 1 wraps instead of indexing before the list.
+    auto at = [level](const std::vector<int>& ids) {
+        const int64_t n = int64_t(ids.size());
+        return ids[size_t(((level - 1) % n + n) % n)];
+    };
+    const int id = configured.empty() ? 0 : at(configured);
+    if (available.empty() || std::find(available.begin(), available.end(), id) != available.end()) return id;
+    return at(available);
 }
 
 }  // namespace vindrel

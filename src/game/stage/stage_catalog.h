@@ -2,6 +2,7 @@
 // assets/stages/NNN/stage.json describes one stage (see assets/stages/README.md). Picture
 // coordinates: 1000 x 1000, origin top-left, y down.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ bool ReadStageIndex(const std::string& assetRoot, std::vector<int>& ids, std::st
 // Every valid record listed in the index under `assetRoot`, in index order. Bad records are
 // logged and left out; an index that ReadStageIndex refuses gives an empty list and a log error.
 std::vector<StageRecord> LoadStageCatalog(const std::string& assetRoot);
+// The stage a level plays: the configured list's entry for it (the lists wrap round) when that
+// stage is available, else the available list's entry for it; with no stage available, the
+// configured entry (0 when that list is empty too). Levels below 1 wrap as well. 64-bit, so
+// that callers may look past the last int level.
+int StageIdForLevel(int64_t level, const std::vector<int>& configured, const std::vector<int>& available);
 // "#RRGGBB" or "#RRGGBBAA".
 bool ParseHexColor(const std::string& text, Color& out);
 

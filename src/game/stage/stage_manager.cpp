@@ -22,6 +22,7 @@
 #include "game/stage/hint_btn.h"
 #include "game/stage/judge.h"
 #include "game/stage/line_drawer.h"
+#include "game/stage/stage_catalog.h"
 #include "game/ui/rating_panel.h"
 #include "game/ui/taptic_active_manager.h"
 
@@ -134,14 +135,9 @@ int StageManager::GetStageIdFromLevel(int level) {
     const std::vector<int>& ids =
         store ? store->StageIdList.Value : RemoteConfigDataStore::DefaultStageIdList();
     Log("idList: " + std::to_string(ids.size()));
-    // The signed remainder; a level below 1 (never passed by the game) wraps instead of
-    // indexing before the list.
-    auto wrap = [](int a, int n) { return (a % n + n) % n; };
-    int id = ids.empty() ? 0 : ids[size_t(wrap(level - 1, int(ids.size())))];
-    if (_imageSetModelDic.count(id)) return id;
-    int n = int(_imageSetModels.size());
-    if (n == 0) return id;
-    return _imageSetModels[size_t(wrap(level - 1, n))].Id;
+    std::vector<int> loaded;
+    for (const ImageSetModel& model : _imageSetModels) loaded.push_back(model.Id);
+    return StageIdForLevel(level, ids, loaded);
 }
 
 void StageManager::SetDayText(int level) {

@@ -94,5 +94,30 @@ TEST(StageCatalog, IndexWithoutStagesIsRefusedWithTheFileAndWhatItShouldHold) {
     EXPECT_EQ(ids, (std::vector<int>{85, 1}));
 }
 
+TEST(StageCatalog, StageIdForLevelTakesTheConfiguredStageWhenAvailableElseTheAvailableOne) {
+    const std::vector<int> configured{5, 9, 2}, available{1, 2, 3, 5};
+    struct Case {
+        int64_t level;
+        std::vector<int> configured, available;
+        int id;
+    };
+    for (const Case& c : {
+             Case{1, configured, available, 5},  // configured and available
+             Case{2, configured, available, 2},  // 9 is not available: the available list's 2nd
+             Case{3, configured, available, 2},
+             Case{4, configured, available, 5},  // the configured list wraps
+             Case{6, configured, {1, 2, 3}, 2},  // 5 unavailable: available[(6-1) % 3]
+             Case{0, configured, available, 2},  // below 1 wraps backwards: configured[2]
+             Case{-4, configured, {7, 8}, 8},    // neither has it: available[(-5) mod 2]
+             Case{int64_t(2147483647) + 2, configured, available, 2},  // past the last int level: 2^31 mod 3
+             Case{3, {}, available, 3},   // no configured list: the available one's
+             Case{2, configured, {}, 9},  // nothing available: the configured entry
+             Case{2, {}, {}, 0},
+         }) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        EXPECT_EQ(StageIdForLevel(c.level, c.configured, c.available), c.id);
+    }
+}
+
 }  // namespace
 }  // namespace vindrel
