@@ -23,7 +23,7 @@ const Time& Component::time() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    world().MarkChanged();
+    gameObject_->MarkChanged();
     world().SyncComponent(*this, gameObject_->activeInHierarchy());
 }
 

@@ -31,6 +31,10 @@ void GameObject::SetActive(bool active) {
     world_->Sync(*this);
 }
 
+void GameObject::MarkChanged() const {
+    if (activeInHierarchy()) world_->MarkChanged();
+}
+
 int GameObject::GetSiblingIndex() const {
     auto& list = parent_ ? parent_->children_ : world_->scenes_[scene_].roots;
     for (size_t i = 0; i < list.size(); ++i)
@@ -42,11 +46,12 @@ void GameObject::SetSiblingIndex(int index) {
     auto& list = parent_ ? parent_->children_ : world_->scenes_[scene_].roots;
     int current = GetSiblingIndex();
     if (current < 0) return;
+    size_t target = index < 0 ? list.size() - 1 : std::min(size_t(index), list.size() - 1);
+    if (target == size_t(current)) return;
     auto owned = std::move(list[size_t(current)]);
     list.erase(list.begin() + current);
-    size_t target = index < 0 ? list.size() : std::min(size_t(index), list.size());
     list.insert(list.begin() + long(target), std::move(owned));
-    world_->MarkChanged();
+    MarkChanged();
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -115,7 +120,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, Clo
     ref.gameObject_ = this;
     components_.push_back(std::move(component));
     cloners_.push_back(cloner);
-    world_->MarkChanged();
+    MarkChanged();
     if (world_->buildDepth_ > 0)
         world_->pendingSyncs_.push_back(Ref<GameObject>(this));
     else

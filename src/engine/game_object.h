@@ -31,6 +31,9 @@ class GameObject final : public Object {
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool active);
+    // Asks for a redraw when this object is drawn (active in the hierarchy): a hidden object's
+    // changes show nothing, and showing it redraws anyway.
+    void MarkChanged() const;
 
     RectTransform& transform() { return transform_; }
     const RectTransform& transform() const { return transform_; }

@@ -6,53 +6,57 @@
 namespace vindrel {
 
 void RectTransform::Changed() {
-    owner_->world().MarkChanged();
+    owner_->MarkChanged();
 }
 
+namespace {
+// Stores `value` and reports whether that changed anything: setters that keep the value must
+// not ask for a redraw.
+template <class T>
+bool Assign(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+// Every assignment is made (they are arguments) before any is tested.
+template <class... B>
+bool Any(B... changed) {
+    return (changed || ...);
+}
+}  // namespace
+
 void RectTransform::SetAnchorMin(Vec2 v) {
-    anchorMin_ = v;
-    Changed();
+    if (Assign(anchorMin_, v)) Changed();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
-    anchorMax_ = v;
-    Changed();
+    if (Assign(anchorMax_, v)) Changed();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
-    anchorMin_ = min;
-    anchorMax_ = max;
-    Changed();
+    if (Any(Assign(anchorMin_, min), Assign(anchorMax_, max))) Changed();
 }
 void RectTransform::SetPivot(Vec2 v) {
-    pivot_ = v;
-    Changed();
+    if (Assign(pivot_, v)) Changed();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
-    anchoredPosition_ = v;
-    Changed();
+    if (Assign(anchoredPosition_, v)) Changed();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
-    sizeDelta_ = v;
-    Changed();
+    if (Assign(sizeDelta_, v)) Changed();
 }
 void RectTransform::SetLocalRotation(float degrees) {
-    localRotation_ = degrees;
-    Changed();
+    if (Assign(localRotation_, degrees)) Changed();
 }
 void RectTransform::SetLocalScale(Vec3 s) {
-    localScale_ = s;
-    Changed();
+    if (Assign(localScale_, s)) Changed();
 }
 void RectTransform::SetSize(Vec2 size) {
     SetSizeDelta(size - ParentRect().size() * (anchorMax_ - anchorMin_));
 }
 
 void RectTransform::StretchToParent() {
-    anchorMin_ = {0, 0};
-    anchorMax_ = {1, 1};
-    pivot_ = {0.5f, 0.5f};
-    anchoredPosition_ = {};
-    sizeDelta_ = {};
-    Changed();
+    if (Any(Assign(anchorMin_, Vec2{0, 0}), Assign(anchorMax_, Vec2{1, 1}), Assign(pivot_, Vec2{0.5f, 0.5f}),
+            Assign(anchoredPosition_, Vec2{}), Assign(sizeDelta_, Vec2{})))
+        Changed();
 }
 
 Rect RectTransform::ParentRect() const {
@@ -81,9 +85,7 @@ Vec3 RectTransform::localPosition() const {
 }
 
 void RectTransform::SetLocalPosition(Vec3 p) {
-    anchoredPosition_ = p.xy() - AnchorReference();
-    localZ_ = p.z;
-    Changed();
+    if (Any(Assign(anchoredPosition_, p.xy() - AnchorReference()), Assign(localZ_, p.z))) Changed();
 }
 
 Affine2D RectTransform::LocalMatrix() const {

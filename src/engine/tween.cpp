@@ -109,6 +109,8 @@ struct TweenNode {
 
     virtual void OnStart() {}
     virtual void Apply(float local) = 0;
+    // Whether playing this node can change what is drawn.
+    virtual bool Shows(const TweenManager::DrawnOwner& drawn) const = 0;
     virtual void RestartChildren() {}
     virtual bool KillOwned(uint64_t key) {
         if (key != 0 && ownerKey == key) killed = true;
@@ -124,6 +126,9 @@ struct Tweener final : TweenNode {
     }
     void Apply(float local) override {
         if (apply) apply(Evaluate(ease, duration > 0 ? local / duration : 1.f));
+    }
+    bool Shows(const TweenManager::DrawnOwner& drawn) const override {
+        return apply && (ownerKey == 0 || drawn(ownerKey));
     }
 };
 
@@ -145,6 +150,11 @@ struct SequenceNode final : TweenNode {
             if (atEnd) childTime = std::max(childTime, child->Total());  // every child ends with it
             if (childTime >= 0 || child->started) child->Goto(childTime);
         }
+    }
+    bool Shows(const TweenManager::DrawnOwner& drawn) const override {
+        if (ownerKey != 0 && !drawn(ownerKey)) return false;
+        return std::any_of(children.begin(), children.end(),
+                           [&](const Child& c) { return c.node->Shows(drawn); });
     }
     void RestartChildren() override {
         for (auto& c : children) {
@@ -292,12 +302,14 @@ void TweenManager::Remove(detail::TweenNode* node) {
     std::erase_if(playing_, [node](auto& p) { return p.get() == node; });
 }
 
-bool TweenManager::Update(float scaledDelta, float unscaledDelta) {
+bool TweenManager::Update(float scaledDelta, float unscaledDelta, const DrawnOwner& drawn) {
     if (playing_.empty()) return false;
     updating_ = true;
     auto snapshot = playing_;
+    bool shown = false;
     for (auto& node : snapshot) {
         if (node->killed || node->completed || node->manager != this) continue;
+        shown = shown || !drawn || node->Shows(drawn);
         if (node->fresh) {
             node->fresh = false;
             node->Goto(0);
@@ -308,7 +320,7 @@ bool TweenManager::Update(float scaledDelta, float unscaledDelta) {
     }
     updating_ = false;
     std::erase_if(playing_, [this](auto& p) { return p->killed || p->completed || p->manager != this; });
-    return true;
+    return shown;
 }
 
 void TweenManager::KillOwnedBy(uint64_t ownerKey) {

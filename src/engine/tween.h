@@ -10,6 +10,8 @@
 // timeline linearly unless given an ease. Loops: a count (-1 = forever) with Restart or Yoyo.
 // Complete() jumps to the end and runs the completion callbacks; Kill() stops without them.
 // Tweens made on a transform die with its object, tweens made with To(owner, ...) with owner.
+// A tween of an object that is not drawn (inactive in the hierarchy) keeps playing, callbacks
+// included, but asks for no redraw.
 #pragma once
 #include <functional>
 #include <memory>
@@ -91,8 +93,11 @@ class TweenManager {
   public:
     TweenManager();
     ~TweenManager();
-    // Advances every playing tween. Returns true when any tween played.
-    bool Update(float scaledDelta, float unscaledDelta);
+    // Whether the owner of a tween (by its key) is drawn; an ownerless tween counts as drawn.
+    using DrawnOwner = std::function<bool(uint64_t ownerKey)>;
+    // Advances every playing tween. Returns true when a tween of a drawn owner played (every
+    // tween counts when `drawn` is empty).
+    bool Update(float scaledDelta, float unscaledDelta, const DrawnOwner& drawn = {});
     void Add(std::shared_ptr<detail::TweenNode> node);
     void Remove(detail::TweenNode* node);
     void KillOwnedBy(uint64_t ownerKey);

@@ -14,6 +14,15 @@ namespace vindrel {
 
 namespace {
 thread_local World* current = nullptr;
+
+// Whether the owner a tween was made for (an object, or a component's object) is drawn.
+bool OwnerDrawn(detail::SlotTable& slots, uint64_t key) {
+    const detail::Slot& slot = slots[uint32_t(key)];
+    if (slot.generation != uint32_t(key >> 32) || !slot.object) return false;
+    if (auto* object = dynamic_cast<const GameObject*>(slot.object)) return object->activeInHierarchy();
+    auto* component = dynamic_cast<const Component*>(slot.object);
+    return component && component->gameObject().activeInHierarchy();
+}
 }  // namespace
 
 World::World(const Clock& clock)
@@ -584,7 +593,9 @@ void World::Frame() {
     RunPhaseHooks(FramePhase::Timers);
 
     // 6. tweens, then LateUpdate
-    if (tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime)) MarkChanged();
+    if (tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime,
+                        [this](uint64_t key) { return OwnerDrawn(*slots_, key); }))
+        MarkChanged();
     for (auto& ref : LiveComponents())
         if (Component* c = ref.get(); c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     RunPhaseHooks(FramePhase::LateUpdate);

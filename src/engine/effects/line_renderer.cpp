@@ -31,7 +31,9 @@ void LineRenderer::SetPosition(int index, Vec3 worldOrLocal) {
                  std::to_string(positionCount()) + ")");
         return;
     }
-    positions_[static_cast<size_t>(index)] = worldOrLocal;
+    Vec3& at = positions_[static_cast<size_t>(index)];
+    if (at == worldOrLocal) return;
+    at = worldOrLocal;
     Touch();
 }
 
@@ -45,27 +47,32 @@ Vec3 LineRenderer::GetPosition(int index) const {
 }
 
 void LineRenderer::SetPositions(const std::vector<Vec3>& positions) {
+    if (positions == positions_) return;
     positions_ = positions;
     Touch();
 }
 
 void LineRenderer::SetStartColor(Color c) {
+    if (c == startColor) return;
     startColor = c;
     Touch();
 }
 
 void LineRenderer::SetEndColor(Color c) {
+    if (c == endColor) return;
     endColor = c;
     Touch();
 }
 
 void LineRenderer::SetWidth(float start, float end) {
+    if (start == startWidth && end == endWidth) return;
     startWidth = start;
     endWidth = end;
     Touch();
 }
 
 void LineRenderer::SetUseWorldSpace(bool on) {
+    if (on == useWorldSpace) return;
     useWorldSpace = on;
     Touch();
 }

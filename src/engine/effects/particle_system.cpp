@@ -44,6 +44,7 @@ ParticleSystem::ParticleSystem() {
 }
 
 void ParticleSystem::SetSprite(const Sprite& sprite) {
+    if (sprite == sprite_) return;
     sprite_ = sprite;
     Touch();
 }

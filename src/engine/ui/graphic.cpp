@@ -9,13 +9,15 @@
 
 namespace vindrel {
 
-void Material::SetFloat(const std::string& key, float value) {
+bool Material::SetFloat(const std::string& key, float value) {
     for (MaterialParam& p : values)
         if (p.name == key) {
+            if (p.value == value) return false;
             p.value = value;
-            return;
+            return true;
         }
     values.push_back({key, value});
+    return true;
 }
 
 float Material::GetFloat(const std::string& key, float fallback) const {
@@ -25,7 +27,7 @@ float Material::GetFloat(const std::string& key, float fallback) const {
 }
 
 void Graphic::Touch() {
-    gameObject().world().MarkChanged();
+    gameObject().MarkChanged();
 }
 
 void Graphic::SetColor(Color c) {
@@ -41,8 +43,7 @@ void Graphic::SetTint(Color c) {
 }
 
 void Graphic::SetMaterialFloat(const std::string& key, float value) {
-    material_.SetFloat(key, value);
-    Touch();
+    if (material_.SetFloat(key, value)) Touch();
 }
 
 void Graphic::SetHitPolygons(std::vector<std::vector<Vec2>> polygons) {

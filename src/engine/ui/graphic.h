@@ -18,7 +18,8 @@ class UiPainter;
 struct Material {
     std::string name;
     std::vector<MaterialParam> values;
-    void SetFloat(const std::string& key, float value);
+    // False when `key` already had `value`.
+    bool SetFloat(const std::string& key, float value);
     // The value set for `key`, or `fallback` when none was.
     float GetFloat(const std::string& key, float fallback = 0) const;
 };
@@ -50,6 +51,7 @@ class Graphic : public Component {
     virtual void Populate(UiPainter& painter) = 0;
 
   protected:
+    // Asks for a redraw (only while the element is drawn). Setters call it only for a change.
     void Touch();
 
   private:

@@ -6,6 +6,7 @@
 namespace vindrel {
 
 void Image::SetSprite(const Sprite& sprite) {
+    if (sprite == sprite_) return;
     sprite_ = sprite;
     Touch();
 }
@@ -23,11 +24,13 @@ LayoutSizes Image::GetLayoutSizes(int axis) const {
 }
 
 void RawImage::SetTexture(TextureId texture) {
+    if (texture == texture_) return;
     texture_ = texture;
     Touch();
 }
 
 void RawImage::SetUvRect(Rect uv) {
+    if (uv == uvRect_) return;
     uvRect_ = uv;
     Touch();
 }

@@ -12,6 +12,7 @@ struct Sprite {
     TextureId texture;     // null: plain colour
     Rect uv{0, 0, 1, 1};   // part of the texture, in uv units (v up)
     Vec2 pixelSize{0, 0};  // native size in pixels (for SetNativeSize)
+    friend bool operator==(const Sprite&, const Sprite&) = default;
 };
 
 class Image : public Graphic, public ILayoutElement {

@@ -1,22 +1,25 @@
 #include "engine/ui/outline.h"
 
-#include "engine/world.h"
+#include "engine/game_object.h"
 
 namespace vindrel {
 
 void Outline::SetEffectColor(Color c) {
+    if (c == effectColor_) return;
     effectColor_ = c;
-    world().MarkChanged();
+    gameObject().MarkChanged();
 }
 
 void Outline::SetEffectDistance(Vec2 d) {
+    if (d == effectDistance_) return;
     effectDistance_ = d;
-    world().MarkChanged();
+    gameObject().MarkChanged();
 }
 
 void Outline::SetUseGraphicAlpha(bool on) {
+    if (on == useGraphicAlpha_) return;
     useGraphicAlpha_ = on;
-    world().MarkChanged();
+    gameObject().MarkChanged();
 }
 
 }  // namespace vindrel

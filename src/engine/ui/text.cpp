@@ -12,21 +12,25 @@ void Text::SetText(std::string text) {
 }
 
 void Text::SetFontSize(float size) {
+    if (size == settings_.fontSize) return;
     settings_.fontSize = size;
     Touch();
 }
 
 void Text::SetAlignment(TextAnchor anchor) {
+    if (anchor == settings_.alignment) return;
     settings_.alignment = anchor;
     Touch();
 }
 
 void Text::SetLineSpacing(float spacing) {
+    if (spacing == settings_.lineSpacing) return;
     settings_.lineSpacing = spacing;
     Touch();
 }
 
 void Text::SetWrap(bool wrap) {
+    if (wrap == settings_.wrap) return;
     settings_.wrap = wrap;
     Touch();
 }

@@ -64,7 +64,7 @@ void EraserReveal::LateUpdate() {
     IntRect rect{x0, y0, x1 - x0, y1 - y0};
     if (RenderDevice* device = Device(world()); device && texture_)
         device->UpdateTexture(texture_, rect, &shown_.At(x0, y0).r, shown_.width * 4);
-    _image->SetSprite(_image->sprite());
+    _image->gameObject().MarkChanged();  // the texture changed under the same sprite
 }
 
 }  // namespace vindrel

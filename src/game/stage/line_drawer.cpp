@@ -179,8 +179,7 @@ IntRect LineDrawer::TakeChangedRect() {
 void LineDrawer::UploadTexture(IntRect rect) {
     if (rect.Empty()) return;
     changedSinceTaken_ = Union(changedSinceTaken_, rect);
-    if (auto* image = GetComponent<Image>()) image->SetSprite(image->sprite());  // redraw
-    world().MarkChanged();
+    gameObject().MarkChanged();
     if (!textureId_) return;
     auto* library = world().GetSystem<TextureLibrary>();
     if (!library || !library->device()) return;

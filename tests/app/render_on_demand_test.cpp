@@ -1,0 +1,81 @@
+// Render on demand on the real game scene, drawn headless: once nothing moves on the screen,
+// no frame is drawn, whatever hidden objects keep animating.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/headless_game.h"
+#include "backends/headless/headless_window.h"
+#include "engine/log.h"
+#include "engine/ui/ui_renderer.h"
+#include "game/stage/stage_manager.h"
+#include "platform/memory_pref_store.h"
+#include "support/paths.h"
+
+namespace vindrel {
+namespace {
+
+struct RenderOnDemandTest : ::testing::Test {
+    LogCapture log;
+    MemoryPrefStore prefs;
+    std::unique_ptr<headless::HeadlessWindow> window;
+    std::unique_ptr<HeadlessGame> game;
+    UiRenderer* ui = nullptr;
+
+    void Start(int clearedLevel) {
+        setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+        std::string error;
+        if (!window) window = headless::HeadlessWindow::Create(WindowConfig{}, nullptr, error);
+        ASSERT_TRUE(window) << error;
+        prefs.SetInt("ClearedLevel", clearedLevel);
+        game = std::make_unique<HeadlessGame>(prefs, test::ASSETS, "instant", &window->Device());
+        game->LoadScene("GameScene");
+        ui = game->world().GetSystem<UiRenderer>();
+        ASSERT_TRUE(ui);
+    }
+    // Frames drawn while `seconds` of game time pass.
+    int FramesDrawn(double seconds) {
+        int drawn = 0;
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            game->Frame();
+            drawn += ui->RenderedThisFrame();
+        }
+        return drawn;
+    }
+    void Solve() {
+        std::vector<Vec2> line;
+        const LineRenderer& l = *game->stage().CurrentImageSetModel().AnswerLine;
+        for (int i = 0; i < l.positionCount(); ++i)
+            line.push_back(l.transform().TransformPoint(l.GetPosition(i)).xy());
+        game->Stroke(line);
+    }
+};
+
+// Day 1 has a circling finger guide, so it redraws while played; day 3 has nothing moving
+// (the hint button's pulsing pointer of day 2 is hidden but keeps playing). Solved, both are
+// still once the celebration and the next button's entrance are over.
+TEST_F(RenderOnDemandTest, AStillScreenDrawsNoFrame) {
+    struct Case {
+        int cleared;
+        bool movesWhilePlayed;
+    };
+    for (const Case& c : {Case{0, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.cleared + 1);
+        game.reset();
+        Start(c.cleared);
+        FramesDrawn(1);
+        if (c.movesWhilePlayed) {
+            EXPECT_EQ(FramesDrawn(2), 120);
+        } else {
+            EXPECT_EQ(FramesDrawn(2), 0);
+        }
+        Solve();
+        EXPECT_GT(FramesDrawn(2), 60);  // the celebration is drawn
+        FramesDrawn(3);
+        ASSERT_TRUE(game->stage().isSucceeded);
+        EXPECT_EQ(FramesDrawn(3), 0);
+    }
+}
+
+}  // namespace
+}  // namespace vindrel
