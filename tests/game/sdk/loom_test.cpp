@@ -3,6 +3,7 @@
 
 #include "game/sdk/android_callbacks.h"
 #include "game/sdk/sdk_fixture.h"
+#include "support/recorder.h"
 
 namespace vindrel {
 namespace {
@@ -28,6 +29,25 @@ TEST_F(LoomTest, RunsQueuedActionsInOrderAtTheNextStep) {
     runner.Frame();
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(Loom::PendingCount(world), 0);
+}
+
+// The queue drains in the Update phase: after every component's Update (also of objects made
+// after the queue's own), before the due timers.
+TEST_F(LoomTest, TheQueueRunsAfterEveryUpdateAndBeforeTheTimers) {
+    std::vector<std::string> order;
+    Loom::Current(world);
+    GameObject& late = world.CreateObject("Late");
+    world.DontDestroyOnLoad(late);
+    late.AddComponent<test::Recorder>(&order, "Late").recordUpdates = true;
+    runner.Frame();
+    order.clear();
+    Loom::QueueOnMainThread([&] { order.push_back("queued"); });
+    world.ScheduleScaled(0, [&] { order.push_back("timer"); });
+    runner.Frame();
+    std::erase(order, "Late.FixedUpdate");  // phase 2, whether a fixed step fell due or not
+    EXPECT_EQ(order, (std::vector<std::string>{"Late.Update", "queued", "timer", "Late.LateUpdate"}));
+    world.Destroy(late);  // it records into `order`, which goes before the world
+    runner.Frame();
 }
 
 TEST_F(LoomTest, DelayedActionsFallDueOnGameTime) {
