@@ -95,7 +95,7 @@ void StageManager::Init(int currentLevel) {
     _currentLevel = currentLevel;
     if (_addCoinText) _addCoinText->SetText("+ " + std::to_string(stageAddCoin));
     isSucceeded = false;
-    isAdvancing = false;
+    advancing_ = false;
     if (_hintBtnHead) _hintBtnHead->SetActive(_currentLevel == 2);
     if (_penSkinImageSetter && _penSkinImageSetter->IsUnlockCompleted()) SetShown(_progress, false);
     _wrongCount = 0;
@@ -238,8 +238,8 @@ void StageManager::SetSkinUnlockData(int _skinId) {
 void StageManager::OnNextClicked() {
     // The day's coins are paid once. Until the interstitial's answer moves the flow on (with no
     // SDK answer it never does, and the game stays on the solved day) presses do nothing.
-    if (isAdvancing) return;
-    isAdvancing = true;
+    if (advancing_) return;
+    advancing_ = true;
     if (_btnNext) _btnNext->SetInteractable(false);
     SetShown(_myAppVideoClip, false);
     int p = TotalCoinObserver::Singleton ? TotalCoinObserver::Singleton->Coin.Value() : 0;

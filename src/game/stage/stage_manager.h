@@ -62,7 +62,6 @@ class StageManager : public Component, public StageSceneRefs {
     static constexpr int stageAddCoin = 10;
 
     bool isSucceeded = false;
-    bool isAdvancing = false;  // the next button was pressed; waiting for the next stage
 
     // Takes the scene's references before the first frame; each required one that is missing
     // is logged (the flow then skips what needs it).
@@ -105,6 +104,7 @@ class StageManager : public Component, public StageSceneRefs {
     std::map<int, ImageSetModel> _imageSetModelDic;
     ImageSetModel noStage_;
     int _wrongCount = 0;
+    bool advancing_ = false;  // the next button paid the day's coins; waiting for the next stage
     int _currentLevel = 0;
     DrawResult lastDrawResult_;
 };
