@@ -65,11 +65,29 @@ TEST_F(AdsTest, FocusChangesPauseAndResumeAllAudio) {
     EXPECT_EQ(audio.changes, (std::vector<bool>{true, false, true, false}));
 }
 
+// The adaper reaches the audio service of the current World at each call: installed, every
+// call lands there; with none (removed, or another World current) the calls do nothing.
 TEST_F(AdsTest, AudioAdaperWithoutAudioServiceDoesNothing) {
+    AudioAdaper::Pause();
+    AudioAdaper::Reset();
+    AudioAdaper::Pause();
+    AudioAdaper::SetGameSound();
+    EXPECT_EQ(audio.changes, (std::vector<bool>{true, false, true, false}));
+    audio.changes.clear();
     world.services().audio = nullptr;
     AudioAdaper::Pause();
     AudioAdaper::SetGameSound();
+    {
+        ManualClock clock;
+        World other(clock);
+        other.services().audio = nullptr;
+        World::CurrentScope scope(other);
+        AudioAdaper::Pause();
+    }
     EXPECT_TRUE(audio.changes.empty());
+    world.services().audio = &audio;
+    AudioAdaper::Pause();
+    EXPECT_EQ(audio.changes, std::vector<bool>{true});
 }
 
 TEST_F(AdsTest, InterstitialGoesOnAfterCloseOrFailedShow) {
