@@ -63,10 +63,10 @@ class AppHost {
     AppHost& operator=(const AppHost&) = delete;
 
     // The World's screen, once, before the first frame: a window (kept, drawn into and polled),
-    // a render device of someone else's (drawn into), or neither (logic only). Registers the
+    // or a render device of someone else's (drawn into), or nothing (logic only). Registers the
     // game's scenes.
     void Open(std::unique_ptr<Window> window);
-    void Open(RenderDevice* device);
+    void Open(RenderDevice* device = nullptr);
 
     World& world() { return *world_; }
     Window* window() { return window_.get(); }

@@ -70,7 +70,7 @@ TEST_F(AppHostTest, PresentsOnlyFramesThatDrewAndTakesTheWindowsResize) {
 // queue: the frame that delivers an answer ends with it still queued.
 TEST_F(AppHostTest, TheSdkAnswersAtTheEndOfTheFrameAndTheGameRunsItAtTheNext) {
     AppHost host(HostServices{.prefs = &prefs}, Headless());
-    host.Open(static_cast<RenderDevice*>(nullptr));
+    host.Open();
     World& world = host.world();
     world.CreateObject("MaxManager").AddComponent<MaxManager>();
     host.Frame();
@@ -113,7 +113,7 @@ TEST_F(AppHostTest, ABadSdkChoiceLeavesAGameWithoutAnSdk) {
     AppHost host(HostServices{.prefs = &prefs}, Headless("fail:12"));
     EXPECT_FALSE(host.sdk());
     EXPECT_NE(host.sdkError().find("57, 58 or 59"), std::string::npos) << host.sdkError();
-    host.Open(static_cast<RenderDevice*>(nullptr));
+    host.Open();
     host.world().LoadSceneNow("GameScene");
     for (int i = 0; i < 5; ++i) {
         host.AdvanceClock(1.0 / 60);
