@@ -1,5 +1,7 @@
 #include "app/app_host.h"
 
+#include <cassert>
+
 #include "engine/log.h"
 #include "engine/render/texture_library.h"
 #include "engine/ui/event_system.h"
@@ -32,6 +34,7 @@ AppHost::AppHost(const HostServices& services, HostOptions options) : options_(s
 // Every service in one place: the store, settings and the target's services, then the SDK
 // side, which adds its own (java, audio) before the set is installed in the World.
 void AppHost::InstallServices(const HostServices& services) {
+    assert(services.prefs && "every target brings a saved store");
     services_.prefs = services.prefs;
     services_.settings = &settings_;
     services_.urlOpener = services.urlOpener;
