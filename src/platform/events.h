@@ -11,7 +11,7 @@ enum class PlatformEventType : uint8_t {
     PointerCancel,  // the platform took it away (treated as an up)
     Pause,          // focus lost, minimised or page hidden
     Resume,         // focus back, restored or page shown
-    Resize,         // window or drawable size changed: width/height in pixels
+    Resize,         // window or drawable size changed, or its pixels were lost: width/height in pixels
     Quit,           // the user closed the game
 };
 

@@ -128,6 +128,9 @@ void SdlWindow::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
                 case SDL_WINDOWEVENT_SHOWN:
                     SetPaused(false, out);
                     break;
+                // Uncovered or restored: without a compositor the window's pixels are gone,
+                // and the game draws only on a change, so it is told as a resize of its size.
+                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     RefreshSize();
                     PlatformEvent r{PlatformEventType::Resize};

@@ -123,6 +123,15 @@ TEST_F(SdlWindowTest, FocusAndMinimiseMapToOnePauseAndOneResume) {
     EXPECT_TRUE(window->QuitRequested());
 }
 
+// The game draws only when something changed, so an uncovered window, whose pixels are gone
+// without a compositor, is told as a resize of its own size and drawn again.
+TEST_F(SdlWindowTest, AnUncoveredWindowIsToldToDrawAgain) {
+    auto exposed = Feed(WindowEvent(SDL_WINDOWEVENT_EXPOSED));
+    ASSERT_EQ(exposed.size(), 1u);
+    EXPECT_EQ(exposed[0].type, PlatformEventType::Resize);
+    EXPECT_EQ((IntSize{exposed[0].width, exposed[0].height}), window->DrawableSize());
+}
+
 }  // namespace
 }  // namespace vindrel::desktop
 #endif
