@@ -51,15 +51,16 @@ struct RenderOnDemandTest : ::testing::Test {
     }
 };
 
-// Day 1 has a circling finger guide, so it redraws while played; day 3 has nothing moving
-// (the hint button's pulsing pointer of day 2 is hidden but keeps playing). Solved, both are
-// still once the celebration and the next button's entrance are over.
+// Day 1 has a circling finger guide and day 2 a pulsing pointer at the hint button, so they
+// redraw while played; day 3 has nothing moving (the pointer is hidden but keeps playing).
+// Solved, all are still once the celebration and the next button's entrance are over: the
+// pointer goes with the hint button.
 TEST_F(RenderOnDemandTest, AStillScreenDrawsNoFrame) {
     struct Case {
         int cleared;
         bool movesWhilePlayed;
     };
-    for (const Case& c : {Case{0, true}, Case{2, false}}) {
+    for (const Case& c : {Case{0, true}, Case{1, true}, Case{2, false}}) {
         SCOPED_TRACE(c.cleared + 1);
         game.reset();
         Start(c.cleared);

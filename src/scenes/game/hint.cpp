@@ -45,10 +45,12 @@ HintRefs BuildHint(SceneKit& kit, GameObject& root) {
     HintBtn& hintBtn = hintObject.AddComponent<HintBtn>();
     hintBtn._btnHint = Ref<Button>(&hintButton);
     hintBtn._animator = Ref<Animator>(&hintAnimator);
-    Image& hintHead = kit.Picture("HintBtnHead", &root, "ui/hint_btn_head.png", {420, -880}, {120, 152});
+    // The pointer belongs to the button: hidden with it once the day is solved or the answer
+    // shown, so it never points at nothing (nor keeps the screen redrawing).
+    Image& hintHead = kit.Picture("HintBtnHead", &hintObject, "ui/hint_btn_head.png", {}, {120, 152});
     hintHead.gameObject().AddComponent<ImageScale>();
     hintHead.transform().SetPivot({45.f / 150.f, 1 - 8.f / 190.f});
-    hintHead.transform().SetAnchoredPosition({395, -790});
+    hintHead.transform().SetAnchoredPosition({5, -90});
     return {hintBtn, hintHead.gameObject()};
 }
 
