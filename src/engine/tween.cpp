@@ -96,6 +96,9 @@ struct TweenNode {
             }
         }
         if (loop != lastLoop) {
+            // Finish the pass that just ended first, so its end values and the callbacks at its
+            // very end land before the children start over.
+            if (loop > lastLoop) Apply(loopType == LoopType::Yoyo && lastLoop % 2 == 1 ? 0.f : duration);
             lastLoop = loop;
             RestartChildren();
         }
@@ -144,11 +147,19 @@ struct SequenceNode final : TweenNode {
     void Apply(float local) override {
         float t = duration > 0 ? duration * Evaluate(ease, local / duration) : 0.f;
         bool atEnd = local >= duration;
+        // Children not begun in this pass rewind first, last first, so that a rewound child never
+        // overrides an earlier one now playing on the same property (a looping sequence's second
+        // pass).
+        for (size_t i = children.size(); i-- > 0;) {
+            if (atEnd || t - children[i].start >= 0 || !children[i].node->started) continue;
+            auto child = children[i].node;
+            child->Goto(t - children[i].start);
+        }
         for (size_t i = 0; i < children.size(); ++i) {
             auto child = children[i].node;  // a callback may append to this sequence
             float childTime = t - children[i].start;
             if (atEnd) childTime = std::max(childTime, child->Total());  // every child ends with it
-            if (childTime >= 0 || child->started) child->Goto(childTime);
+            if (childTime >= 0) child->Goto(childTime);
         }
     }
     bool Shows(const TweenManager::DrawnOwner& drawn) const override {

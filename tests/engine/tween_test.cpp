@@ -102,6 +102,26 @@ TEST_F(TweenTest, DelayAndLoops) {
     EXPECT_TRUE(pulse.IsActive());
 }
 
+// Each pass of a restarting sequence ends before the next begins: the callback at its very
+// end runs once per pass and the last tween reaches its end value, also when a frame steps
+// over the wrap.
+TEST_F(TweenTest, LoopingSequencesFinishEveryPass) {
+    {
+        t.SetAnchoredPosition({0, 0});
+        std::vector<float> atEnd;
+        Sequence s = MakeSequence(world);
+        s.Append(DOAnchorPosX(t, 100, 1.0f).SetEase(Ease::Linear)).AppendCallback([&] {
+            atEnd.push_back(X());
+        });
+        s.SetLoops(3);
+        Step(0);
+        for (int i = 0; i < 7; ++i) Step(0.3f);  // 2.1 s: wraps at 1.0 and 2.0 fall inside steps
+        EXPECT_EQ(atEnd.size(), 2u);
+        for (float x : atEnd) EXPECT_NEAR(x, 100, 1e-3);
+        world.tweens().KillAll();
+    }
+}
+
 TEST_F(TweenTest, CompleteJumpsToTheEndAndRunsCallbacks) {
     int done = 0;
     Tween tw = DOAnchorPosX(t, 100, 1.0f).OnComplete([&] { ++done; });
