@@ -20,6 +20,7 @@ void ZorvaSDKManager::init() {
     WBNSDKManager* sdk = WBNSDKManager::Instance(world());
     sdk->InitSDK(nullptr);
     sdk->SetGameFocusListener(FocusHandler());
+    started_ = true;
 }
 
 void ZorvaSDKManager::PlayInterstitialAd(std::string_view adPos, std::function<void()> callback) {

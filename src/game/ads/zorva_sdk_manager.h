@@ -14,6 +14,8 @@ class ZorvaSDKManager final : public ZorvaSceneSingleton<ZorvaSDKManager> {
   public:
     // Starts the SDK and registers the focus handler.
     void init();
+    // init() has run in this World (what waits for the SDK, such as the online parameters).
+    bool IsStarted() const { return started_; }
     // `callback` runs once when the interstitial is over or failed to show.
     void PlayInterstitialAd(std::string_view adPos, std::function<void()> callback);
     // `completed` runs only when the reward is granted.
@@ -21,6 +23,9 @@ class ZorvaSDKManager final : public ZorvaSceneSingleton<ZorvaSDKManager> {
 
     // The handler given to the SDK for focus changes: false pauses all audio, true resumes it.
     static const std::function<void(bool)>& FocusHandler();
+
+  private:
+    bool started_ = false;
 };
 
 }  // namespace vindrel

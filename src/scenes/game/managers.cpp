@@ -4,6 +4,7 @@
 #include "game/ads/max_manager.h"
 #include "game/ads/reward_integrator.h"
 #include "game/book/stage_navigation.h"
+#include "game/config/static_online_params.h"
 #include "game/meta/room_manager.h"
 #include "game/meta/skins.h"
 #include "game/notify/firebase_event_sender.h"
@@ -28,6 +29,7 @@ ManagerRefs BuildManagers(World& world) {
     FindOrAdd<RewardIntegrator>(world, "RewardIntegrator");
     FindOrAdd<InterfaceAdapter>(world, "InterfaceAdapter");
     FindOrAdd<MaxManager>(world, "MaxManager");
+    FindOrAdd<StaticOnlineParams>(world, "StaticOnlineParams");  // reads and parses once the SDK runs
     return {skins, stageList, pager, rooms};
 }
 
