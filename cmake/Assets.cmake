@@ -67,9 +67,10 @@ foreach(rel IN LISTS vindrel_stage_jsons)
   vindrel_copy_asset(${rel})
 endforeach()
 
-# Settings files of the game and of the SDK side.
+# Settings files of the game and of the SDK side, and the publisher's remote values.
 vindrel_copy_asset(settings.json)
 vindrel_copy_asset(sdk_settings.json)
+vindrel_copy_asset(remote_config.json)
 
 # The index is written at generate time and only rewritten when the id set changes.
 list(SORT vindrel_stage_ids COMPARE NATURAL)

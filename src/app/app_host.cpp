@@ -24,6 +24,8 @@ AppHost::AppHost(const HostServices& services, HostOptions options) : options_(s
                                               : static_cast<const Clock&>(steadyClock_);
     world_ = std::make_unique<World>(clock);
     settings_ = Settings::FromFile(options_.assetRoot + "/settings.json");
+    remoteConfig_ = std::make_unique<RemoteConfigFile>(
+        options_.remoteConfig.empty() ? options_.assetRoot + "/remote_config.json" : options_.remoteConfig);
     InstallServices(services);
     // The side answers at the end of each frame; what it delivers runs at the next one.
     world_->AddPhaseHook(FramePhase::Cleanup, [this] {
@@ -37,6 +39,7 @@ void AppHost::InstallServices(const HostServices& services) {
     assert(services.prefs && "every target brings a saved store");
     services_.prefs = services.prefs;
     services_.settings = &settings_;
+    services_.remoteConfig = remoteConfig_.get();
     services_.urlOpener = services.urlOpener;
     services_.haptics = services.haptics;
     services_.device = services.device;

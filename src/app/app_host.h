@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/remote_config_file.h"
 #include "app/sdk_setup.h"
 #include "engine/services.h"
 #include "engine/settings.h"
@@ -50,6 +51,7 @@ struct HostServices {
 struct HostOptions {
     std::string assetRoot;     // the baked assets (FindAssetRoot)
     SdkSetupOptions sdk;       // its settingsPath defaults to the assets' sdk_settings.json
+    std::string remoteConfig;  // the publisher's remote values; empty: the assets' remote_config.json
     bool manualClock = false;  // time moves only by AdvanceClock: the same run every time
 };
 
@@ -74,6 +76,8 @@ class AppHost {
     SdkSetup* sdk() { return sdk_.get(); }
     const std::string& sdkError() const { return sdkError_; }
     const std::string& assetRoot() const { return options_.assetRoot; }
+    // The remote values read at start, as the configuration store will fetch them.
+    const RemoteConfigFile& remoteConfig() const { return *remoteConfig_; }
 
     // Moves a manual clock on (ignored on wall-clock time).
     void AdvanceClock(double seconds);
@@ -93,6 +97,7 @@ class AppHost {
     SteadyClock steadyClock_;
     std::unique_ptr<World> world_;
     Settings settings_;
+    std::unique_ptr<RemoteConfigFile> remoteConfig_;
     Services services_;
     std::unique_ptr<SdkSetup> sdk_;
     std::string sdkError_;

@@ -117,6 +117,7 @@ int RunGame(const Options& o) {
     options.assetRoot = assetRoot;
     options.sdk.ads = o.ads;
     options.sdk.sdkNone = o.sdkNone;
+    options.remoteConfig = o.remoteConfig;
     options.sdk.headless = headlessRun;
     options.sdk.deterministic = headlessRun;  // the same run every time
     options.manualClock = headlessRun;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/asset_root.h"
+#include "app/remote_config_file.h"
 #include "game/config/remote_config_data_store.h"
 
 namespace vindrel {
@@ -54,7 +55,9 @@ int RunListStages(int argc, char** argv) {
         std::fprintf(stderr, "list-stages: no stages found under %s\n", assetRoot.c_str());
         return 1;
     }
-    for (const PlayedStage& s : PlayOrder(records, RemoteConfigDataStore::DefaultStageIdList())) {
+    const RemoteConfigFile remote(assetRoot + "/remote_config.json");
+    for (const PlayedStage& s :
+         PlayOrder(records, RemoteConfigDataStore::StageIdListAfter(remote.values()))) {
         const StageRecord& r = *s.record;
         std::string level = s.level ? std::to_string(s.level) : "-";
         std::string kind = std::string(r.eraser ? "eraser" : "pen") + (r.guide ? ",guide" : "");

@@ -36,6 +36,7 @@ const char* UsageText() {
            "  --scene NAME        start in this scene\n"
            "  --ads MODE          instant | demo | fail:57|58|59 (default demo, instant when headless)\n"
            "  --sdk=none          no publisher SDK: the game then stops after the next button\n"
+           "  --remote-config FILE  the publisher's remote values instead of the shipped ones\n"
            "  --help              this text\n";
 }
 
@@ -94,6 +95,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.dumpScene)) return false;
         } else if (arg == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (arg == "--remote-config") {
+            if (!value(o.remoteConfig)) return false;
         } else if (arg == "--ads") {
             if (!value(o.ads)) return false;
         } else if (arg.rfind("--ads=", 0) == 0) {

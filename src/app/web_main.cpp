@@ -128,25 +128,6 @@ bool WebApp::Init(std::string& error) {
     Logger::Get().AddSink(&console_);
     const std::string root = FindAssetRoot();  // the preloaded package and fetched pictures
     store_ = std::make_unique<web::WebPrefStore>([](std::string_view line) { LogError(line); });
-    // The pictures first, so they arrive while the WebGL context and the font are set up.
-    fetcher_ = std::make_unique<web::WebAssetFetcher>(ASSET_URL, root);
-    configuredStages_ = RemoteConfigDataStore::DefaultStageIdList();
-    if (!ReadStageIndex(root, shippedStages_, error)) return false;  // nothing to play
-    // The days' stages by the stage flow's own rule, over the shipped stages.
-    const int64_t level = int64_t(SavedClearedLevel()) + 1;
-    firstPictures_ = StagePictures(StageIdForLevel(level, configuredStages_, shippedStages_));
-    for (const std::string& path : firstPictures_) fetcher_->Request(path, true);
-    // Then every other stage, in the order of the days from the current one on.
-    std::set<int> queued;
-    for (int64_t l = level; l <= level + int64_t(configuredStages_.size()); ++l) {
-        int id = StageIdForLevel(l, configuredStages_, shippedStages_);
-        if (queued.insert(id).second)
-            for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
-    }
-    for (int id : shippedStages_)
-        if (queued.insert(id).second)
-            for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
-    watchedCleared_ = int(level - 1);
     audio_ = std::make_unique<web::WebAudio>(&sink_);
 
     HostOptions options;
@@ -164,6 +145,27 @@ bool WebApp::Init(std::string& error) {
                                                    .audio = audio_.get()},
                                       std::move(options));
     if (!host_->sdk()) LogError("web: " + host_->sdkError());
+
+    // The pictures first, so they arrive while the WebGL context and the font are set up.
+    fetcher_ = std::make_unique<web::WebAssetFetcher>(ASSET_URL, root);
+    // The days follow the shipped remote stage list, as the configuration store will.
+    configuredStages_ = RemoteConfigDataStore::StageIdListAfter(host_->remoteConfig().values());
+    if (!ReadStageIndex(root, shippedStages_, error)) return false;  // nothing to play
+    // The days' stages by the stage flow's own rule, over the shipped stages.
+    const int64_t level = int64_t(SavedClearedLevel()) + 1;
+    firstPictures_ = StagePictures(StageIdForLevel(level, configuredStages_, shippedStages_));
+    for (const std::string& path : firstPictures_) fetcher_->Request(path, true);
+    // Then every other stage, in the order of the days from the current one on.
+    std::set<int> queued;
+    for (int64_t l = level; l <= level + int64_t(configuredStages_.size()); ++l) {
+        int id = StageIdForLevel(l, configuredStages_, shippedStages_);
+        if (queued.insert(id).second)
+            for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
+    }
+    for (int id : shippedStages_)
+        if (queued.insert(id).second)
+            for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
+    watchedCleared_ = int(level - 1);
 
     web::WebWindowOptions windowOptions;
     windowOptions.preserveDrawingBuffer = QueryValue("preserve") == "1";

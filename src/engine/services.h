@@ -15,6 +15,7 @@ class AudioControl;
 class LocalNotifications;
 class JavaRuntime;
 class Settings;
+class RemoteConfigSource;
 class World;
 
 struct Services {
@@ -26,6 +27,7 @@ struct Services {
     LocalNotifications* notifications = nullptr;
     JavaRuntime* java = nullptr;
     const Settings* settings = nullptr;
+    RemoteConfigSource* remoteConfig = nullptr;  // the publisher's remote values; none: defaults
 };
 
 // The current World's services (all absent without a current World).

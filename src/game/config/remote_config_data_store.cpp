@@ -4,6 +4,7 @@
 
 #include "engine/services.h"
 #include "engine/settings.h"
+#include "game/config/remote_values.h"
 
 namespace vindrel {
 
@@ -40,6 +41,14 @@ const std::vector<int>& RemoteConfigDataStore::DefaultStageIdList() {
     return ids;
 }
 
+std::vector<int> RemoteConfigDataStore::StageIdListAfter(const nlohmann::json& delivered) {
+    std::vector<int> list = DefaultStageIdList();
+    std::string why;
+    if (delivered.is_object() && delivered.contains("StageIdList"))
+        ReadRemoteList(delivered["StageIdList"], list, true, why);
+    return list;
+}
+
 RemoteConfigDataStore::RemoteConfigDataStore()
     : InterstitialFirstShow{"InterstitialFirstShow", 3},
       InterstitialInterval{"InterstitialInterval", 18.0f},
@@ -56,9 +65,107 @@ RemoteConfigDataStore::RemoteConfigDataStore()
       OurNewAppName{"OurNewAppName", "Gleamwick"},
       IsOurNewAppClipVisible{"IsOurNewAppClipVisible", true} {}
 
+void RemoteConfigDataStore::Awake() {
+    SceneSingleton::Awake();
+    if (Instance(world()) != this) return;  // a second store: destroyed
+    _mainContext = {std::this_thread::get_id(), Loom::Queue(world())};
+    FetchValues();
+}
+
 void RemoteConfigDataStore::Start() {
     world().DontDestroyOnLoad(gameObject());
     Invoke(&RemoteConfigDataStore::_Delay, 0.2f);
+}
+
+void RemoteConfigDataStore::FetchValues() {
+    RemoteConfigSource* source = world().services().remoteConfig;
+    if (!source) return;
+    // Only shared pointers cross threads; the Ref inside is read on the main thread alone.
+    auto self = std::make_shared<const Ref<RemoteConfigDataStore>>(this);
+    source->Fetch([self, context = _mainContext](RemoteConfigSource::Answer answer) {
+        auto finish = [self, answer = std::make_shared<const RemoteConfigSource::Answer>(std::move(answer))] {
+            if (RemoteConfigDataStore* store = self->get()) store->FetchAnswered(*answer);
+        };
+        if (std::this_thread::get_id() == context.thread)
+            finish();
+        else if (context.queue)
+            context.queue->QueueOnMainThread(std::function<void()>(finish));
+    });
+}
+
+void RemoteConfigDataStore::FetchAnswered(const RemoteConfigSource::Answer& answer) {
+    VersionFetchComplete(answer.outcome);
+    if (answer.outcome != FetchOutcome::Completed) return;
+    ApplyFetched(answer.values);
+    ApplyValues();
+    SetIsAlreadyFetched(true);
+    auto self = std::make_shared<const Ref<RemoteConfigDataStore>>(this);
+    _mainContext.queue->QueueOnMainThread(std::function<void()>([self] {
+        RemoteConfigDataStore* store = self->get();
+        if (!store) return;
+        // A subscriber may subscribe again while it runs: call the ones present now.
+        std::vector<std::function<void()>> subscribers = store->OnFetched;
+        for (const auto& subscriber : subscribers)
+            if (subscriber) subscriber();
+    }));
+}
+
+namespace {
+
+// One delivered value into its set; a misfit is logged and the set keeps its value.
+template <class T>
+void Take(RemoteConfigDataStore::RemoteConfigDataSet<T>& set, const nlohmann::json& value) {
+    std::string why;
+    if (!ReadRemoteValue(value, set.Value, why))
+        LogError("RemoteConfigDataStore: remote value " + set.PropertyName + " " + why +
+                 "; keeping the default");
+}
+
+void TakeList(RemoteConfigDataStore::RemoteConfigDataSet<std::vector<int>>& set, const nlohmann::json& value,
+              bool required) {
+    std::string why;
+    if (!ReadRemoteList(value, set.Value, required, why))
+        LogError("RemoteConfigDataStore: remote value " + set.PropertyName + " " + why +
+                 "; keeping the default");
+}
+
+}  // namespace
+
+void RemoteConfigDataStore::ApplyFetched(const nlohmann::json& values) {
+    if (!values.is_object()) return;
+    for (const auto& [key, value] : values.items()) {
+        if (key == InterstitialFirstShow.PropertyName) {
+            Take(InterstitialFirstShow, value);
+        } else if (key == InterstitialInterval.PropertyName) {
+            Take(InterstitialInterval, value);
+        } else if (key == RoomBtnFirstShow.PropertyName) {
+            Take(RoomBtnFirstShow, value);
+        } else if (key == ConversionPlayTimes.PropertyName) {
+            TakeList(ConversionPlayTimes, value, false);
+        } else if (key == ConversionInstTimes.PropertyName) {
+            TakeList(ConversionInstTimes, value, false);
+        } else if (key == StageIdList.PropertyName) {
+            TakeList(StageIdList, value, true);
+        } else if (key == PushTextNumberList.PropertyName) {
+            TakeList(PushTextNumberList, value, true);
+        } else if (key == PushTimeDecreasing.PropertyName) {
+            Take(PushTimeDecreasing, value);
+        } else if (key == IsGifAniActive.PropertyName) {
+            Take(IsGifAniActive, value);
+        } else if (key == IsPagingAniActive.PropertyName) {
+            Take(IsPagingAniActive, value);
+        } else if (key == OurNewAppGifURL.PropertyName) {
+            Take(OurNewAppGifURL, value);
+        } else if (key == OurNewAppStoreURL.PropertyName) {
+            Take(OurNewAppStoreURL, value);
+        } else if (key == OurNewAppName.PropertyName) {
+            Take(OurNewAppName, value);
+        } else if (key == IsOurNewAppClipVisible.PropertyName) {
+            Take(IsOurNewAppClipVisible, value);
+        } else {
+            LogWarning("RemoteConfigDataStore: unknown remote key " + key + ", ignored");
+        }
+    }
 }
 
 std::vector<std::pair<std::string, std::any>> RemoteConfigDataStore::SetDefaults() const {

@@ -1,14 +1,26 @@
 // RemoteConfigDataStore: the game's tunable values, each under the key a remote configuration
-// service would deliver it with, all at their built-in defaults for the whole run (no service
-// is attached: the fetch step does nothing). Readers reach it through Instance and read Value.
+// service delivers it with, starting at their built-in defaults. Readers reach it through
+// Instance and read Value.
+//
+// The service is the World's RemoteConfigSource (services().remoteConfig; none: the defaults
+// stay for the whole run). The store fetches as soon as it wakes, so a source that answers at
+// once (the shipped file) has its values in place before any reader's Start. An answer is
+// finished on the main thread: delivered values are checked key by key (a value of the wrong
+// type is logged and keeps its default) and applied, then IsAlreadyFetched turns true, and
+// OnFetched is raised through the main-thread queue at its next step. An answer from another
+// thread is queued there whole.
 #pragma once
 #include <any>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/foundation/singletons.h"
+#include "game/sdk/loom.h"
+#include "platform/remote_config_source.h"
 
 namespace vindrel {
 
@@ -37,7 +49,7 @@ class RemoteConfigDataStore : public SceneSingleton<RemoteConfigDataStore> {
     RemoteConfigDataSet<std::string> OurNewAppName;
     RemoteConfigDataSet<bool> IsOurNewAppClipVisible;
 
-    // Subscribers are kept in the order added; nothing raises it in this game.
+    // Subscribers are kept in the order added; raised once, after a fetch's values are applied.
     std::vector<std::function<void()>> OnFetched;
     bool IsAlreadyFetched() const { return isAlreadyFetched_; }
     void SetIsAlreadyFetched(bool fetched) { isAlreadyFetched_ = fetched; }
@@ -45,19 +57,32 @@ class RemoteConfigDataStore : public SceneSingleton<RemoteConfigDataStore> {
     // The defaults a remote configuration service takes: every key but PushTimeDecreasing,
     // lists as comma-joined decimal text.
     std::vector<std::pair<std::string, std::any>> SetDefaults() const;
-    void FetchValues() {}
-    enum class FetchOutcome { Canceled, Faulted, Completed };
+    // Asks the World's source for the remote values (nothing when none is attached).
+    void FetchValues();
+    using FetchOutcome = RemoteConfigSource::Outcome;
     void VersionFetchComplete(FetchOutcome outcome) const;
     void ApplyValues() const;
 
     static const std::vector<int>& DefaultStageIdList();
+    // The stage list a fetch of `delivered` leaves in place (the default when it brings none
+    // that fits), for tools that order the days without a store.
+    static std::vector<int> StageIdListAfter(const nlohmann::json& delivered);
 
   protected:
+    void Awake() override;
     void Start() override;
 
   private:
+    // Where a fetch's answer is finished: the main thread, and its queue for other threads.
+    struct MainContext {
+        std::thread::id thread;
+        std::shared_ptr<Loom::Pending> queue;
+    };
     void _Delay() {}
+    void FetchAnswered(const RemoteConfigSource::Answer& answer);
+    void ApplyFetched(const nlohmann::json& values);
     bool isAlreadyFetched_ = false;
+    MainContext _mainContext;
 };
 
 }  // namespace vindrel

@@ -1,0 +1,36 @@
+#include "app/remote_config_file.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace vindrel {
+
+RemoteConfigFile::RemoteConfigFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LogError("remote config: cannot read " + path + "; every remote value keeps its default");
+        return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        LogError("remote config: " + path + " is not a JSON object; every remote value keeps its default");
+        return;
+    }
+    values_ = std::move(parsed);
+    loaded_ = true;
+}
+
+void RemoteConfigFile::Fetch(std::function<void(Answer)> done) {
+    if (!done) return;
+    if (!loaded_) {
+        done({Outcome::Faulted, nlohmann::json::object()});
+        return;
+    }
+    done({Outcome::Completed, values_});
+}
+
+}  // namespace vindrel
