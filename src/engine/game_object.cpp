@@ -24,6 +24,12 @@ bool GameObject::activeInHierarchy() const {
     return scene_ != World::TEMPLATE_SCENE;
 }
 
+bool GameObject::destroyPending() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o->destroyRequested_ || o->destroying_) return true;
+    return false;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

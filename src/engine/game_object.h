@@ -30,6 +30,9 @@ class GameObject final : public Object {
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
+    // World::Destroy was called for it or an ancestor: it goes at the end of the frame, and
+    // layout already leaves it out so the objects after it take their new places this frame.
+    bool destroyPending() const;
     void SetActive(bool active);
     // Asks for a redraw when this object is drawn (active in the hierarchy): a hidden object's
     // changes show nothing, and showing it redraws anyway.
@@ -87,6 +90,7 @@ class GameObject final : public Object {
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroying_ = false;
+    bool destroyRequested_ = false;
     bool activeApplied_ = false;  // last hierarchy-active state whose callbacks were sent
     int scene_ = 0;               // the World's scene slot of the root this object is under
     GameObject* parent_ = nullptr;

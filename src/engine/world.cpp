@@ -193,6 +193,7 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
 }
 
 void World::Destroy(GameObject& object) {
+    object.destroyRequested_ = true;
     pendingDestroys_.push_back(Ref<GameObject>(&object));
 }
 

@@ -25,7 +25,7 @@ std::vector<GameObject*> LayoutGroup::RectChildren() const {
     const GameObject& self = gameObject();
     for (size_t i = 0; i < self.childCount(); ++i) {
         GameObject* child = self.GetChild(i);
-        if (!child->activeInHierarchy()) continue;
+        if (!child->activeInHierarchy() || child->destroyPending()) continue;
         bool ignored = false;
         for (LayoutElement* e : child->GetComponents<LayoutElement>())
             ignored |= e->isActiveAndEnabled() && e->ignoreLayout;

@@ -1,6 +1,7 @@
-// Layout groups: place the children of their object (active ones, not ignoring layout) in a
-// row, a column or a grid inside the object's rect less its padding. Placed children are
-// anchored to the top-left corner of the rect; positions count from there, right and down.
+// Layout groups: place the children of their object (active ones, not ignoring layout, not
+// waiting to be destroyed at the end of the frame) in a row, a column or a grid inside the
+// object's rect less its padding. Placed children are anchored to the top-left corner of the
+// rect; positions count from there, right and down.
 //
 // Horizontal/vertical groups: along the group's direction children follow one another with
 // `spacing` between them, sized between their minimum and preferred sizes as room allows and

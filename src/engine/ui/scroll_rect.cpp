@@ -61,6 +61,7 @@ ScrollRect::Bounds ScrollRect::ComputeBounds() const {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
+    ExtendContentBounds(lo, hi);
     Vec2 size = hi - lo;
     Vec2 center = (lo + hi) * 0.5f;
     // A content smaller than the viewport counts as viewport-sized, pinned by its pivot.
@@ -115,6 +116,15 @@ void ScrollRect::SetContentAnchoredPosition(Vec2 position) {
     if (!vertical) position.y = current.y;
     if (position == current) return;
     c->transform().SetAnchoredPosition(position);
+    UpdateBounds();
+}
+
+void ScrollRect::ShiftContent(Vec2 delta) {
+    GameObject* c = content.get();
+    if (!c) return;
+    RectTransform& t = c->transform();
+    t.SetAnchoredPosition(t.anchoredPosition() + delta);
+    prevPosition_ += delta;
     UpdateBounds();
 }
 

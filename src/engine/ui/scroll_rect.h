@@ -11,7 +11,8 @@
 //
 // The drag hooks are virtual: a subclass (a recycling list) overrides them and calls through
 // to ScrollRect's, which re-anchor the drag at the pointer and the content's current position
-// when called again mid-drag (OnEndDrag, then OnBeginDrag), so moved content does not jump.
+// when called again mid-drag (OnEndDrag, then OnBeginDrag), so moved content does not jump;
+// ShiftContent moves the content without it counting as a scroll.
 #pragma once
 #include "engine/reactive.h"
 #include "engine/ui/event_system.h"
@@ -63,12 +64,20 @@ class ScrollRect : public Component,
     RectTransform& ViewRect() const;
     // Moves the content's anchored position on the enabled axes.
     void SetContentAnchoredPosition(Vec2 position);
+    // Moves the content by `delta` because items came or went at its start, not because the
+    // view scrolled: the velocity measured during a drag leaves the move out, so a fling
+    // released afterwards keeps the finger's speed.
+    void ShiftContent(Vec2 delta);
     // Recomputes the viewport and content bounds (viewport space) from the transforms.
     void UpdateBounds();
     Rect viewBounds() const { return viewBounds_; }
     Rect contentBounds() const { return contentBounds_; }
     // How far the content must move (from its position shifted by `delta`) to be in limits.
     Vec2 CalculateOffset(Vec2 delta) const;
+    // Widens the content's bounds (viewport space, before a small content is counted as
+    // viewport-sized) where more content will come than the content's rect holds now: a
+    // recycling list reaches its limits only at the ends of its list.
+    virtual void ExtendContentBounds(Vec2& /*min*/, Vec2& /*max*/) const {}
 
   private:
     struct Bounds {

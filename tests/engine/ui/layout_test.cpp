@@ -128,6 +128,31 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{C::Flexible, K::UpperLeft, TextAnchor::UpperCenter, 1, {-145, -205, 300, 200}},
         GridCase{C::Flexible, K::UpperRight, TextAnchor::UpperLeft, 0, {150, -205, 300, 200}}));
 
+// A recycling list destroys its first row and moves the content by a row in the same frame: the
+// rows after it must take their new places before that frame is drawn, not one frame later.
+TEST_F(LayoutTest, AChildWaitingToBeDestroyedIsLaidOutNoMore) {
+    GameObject& content = Make("Content", nullptr, {1000, 0});
+    content.transform().SetPivot({0.5f, 1});
+    auto& v = content.AddComponent<VerticalLayoutGroup>();
+    v.childForceExpandHeight = false;
+    content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::MinSize;
+    GameObject& first = Sized("First", content, 100);
+    GameObject& second = Sized("Second", content, 100);
+    GameObject& inFirst = Make("InFirst", &first, {10, 10});
+    runner.Frame();
+    ASSERT_EQ(InParent(second).y, -200);
+    world.Destroy(first);
+    EXPECT_TRUE(first.destroyPending());
+    EXPECT_TRUE(inFirst.destroyPending()) << "with its parent";
+    EXPECT_FALSE(second.destroyPending());
+    LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+    EXPECT_EQ(InParent(second).y, -100) << "in the first place already, before the frame ends";
+    EXPECT_EQ(content.transform().size().y, 100);
+    runner.Frame();
+    EXPECT_EQ(content.childCount(), 1u);
+    EXPECT_EQ(InParent(second).y, -100);
+}
+
 TEST_F(LayoutTest, NestedGroupsReportTheirChildrensSizesAndRebuildAtOnce) {
     GameObject& outer = Make("Outer", nullptr, {500, 0});
     auto& v = outer.AddComponent<VerticalLayoutGroup>();
