@@ -2,6 +2,8 @@
 // dictionaries do (the skin unlock map follows catalogue order, and so does its saved form).
 // Lookups are linear: meant for maps of tens of entries.
 #pragma once
+#include <cstddef>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
