@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/log.h"
 #include "engine/render/texture_library.h"
 #include "engine/world.h"
 #include "game/stage/image_set.h"
@@ -36,7 +37,28 @@ void EraserReveal::LoadReveal(int stageId) {
     loadedId_ = stageId;
     auto* library = world().GetSystem<TextureLibrary>();
     std::string path = fmt::format("stages/{:03d}/reveal.png", stageId);
+    const bool wasShowing = !reveal_.Empty();
     reveal_ = library && library->Exists(path) ? LoadBitmapOrPlaceholder(library->PathOf(path)) : Bitmap{};
+    if (!reveal_.Empty() && (reveal_.width != shown_.width || reveal_.height != shown_.height)) {
+        LogError(fmt::format("{}: {}x{}, expected {}x{}; the eraser uncovers nothing", path, reveal_.width,
+                             reveal_.height, shown_.width, shown_.height));
+        reveal_ = {};
+    }
+    if (reveal_.Empty()) {
+        if (!wasShowing) return;  // already clear
+        shown_.Fill({0, 0, 0, 0});
+    } else {
+        // Every texel keeps the picture's colour and only its alpha follows the paint: the
+        // filtered edge of a rubbed patch then fades the picture out instead of mixing in black,
+        // which drew a dark line along the edges.
+        for (size_t i = 0; i < shown_.pixels.size(); ++i) {
+            const uint8_t* src = &reveal_.rgba[i * 4];
+            shown_.pixels[i] = {src[0], src[1], src[2], 0};
+        }
+    }
+    if (RenderDevice* device = Device(world()); device && texture_)
+        device->UpdateTexture(texture_, {0, 0, shown_.width, shown_.height}, &shown_.pixels[0].r,
+                              shown_.width * 4);
 }
 
 void EraserReveal::LateUpdate() {
@@ -58,7 +80,7 @@ void EraserReveal::LateUpdate() {
         const uint8_t* src = &reveal_.rgba[(size_t(y) * size_t(reveal_.width) + size_t(x0)) * 4];
         for (int x = x0; x < x1; ++x, src += 4) {
             bool painted = mask.pixels[size_t(y - dy) * size_t(mask.width) + size_t(x - dx)].a != 0;
-            shown_.At(x, y) = painted ? Rgba8{src[0], src[1], src[2], src[3]} : Rgba8{0, 0, 0, 0};
+            shown_.At(x, y).a = painted ? src[3] : uint8_t(0);
         }
     }
     IntRect rect{x0, y0, x1 - x0, y1 - y0};
