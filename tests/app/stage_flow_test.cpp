@@ -5,6 +5,7 @@
 #include "app/headless_game.h"
 #include "engine/effects/animator.h"
 #include "engine/log.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/foundation/total_coin_observer.h"
 #include "game/sdk/wbn_native_interface.h"
@@ -290,6 +291,30 @@ TEST_F(StageFlowTest, DragLeavingTheSurfaceSkipsPointsAndReentryAddsTheStraightD
     game->Frame();
     game->Frame();
     EXPECT_EQ(stage().lastDrawResult().TotalCount, 2);
+}
+
+// A release over an element laid above the picture (outside the drawing surface, over the
+// answer area) adds no point, so it counts no correct point either: CorrectCount stays within
+// TotalCount.
+TEST_F(StageFlowTest, ReleaseOutsideTheSurfaceCountsNoCorrectPoint) {
+    Start();
+    std::vector<Vec2> line = AnswerLine();
+    GameObject& cover = game->world().CreateObject("Cover", game->world().FindObject("Canvas"));
+    cover.transform().SetSizeDelta({80, 80});
+    cover.transform().SetPosition(Vec3(line.back()));
+    cover.AddComponent<Image>().SetColor({1, 1, 1, 0});  // takes the pointer, over the answer area
+    game->PointerDown(game->ToWindow(line.front()));
+    game->Frame();
+    game->PointerMove(game->ToWindow(line[line.size() / 2]));
+    game->Frame();
+    game->PointerMove(game->ToWindow(line.back()));  // onto the cover: out of the surface
+    game->Frame();
+    game->PointerUp(game->ToWindow(line.back()));
+    game->Frame();
+    game->Frame();
+    const DrawResult& r = stage().lastDrawResult();
+    EXPECT_EQ(r.TotalCount, 2);
+    EXPECT_EQ(r.CorrectCount, 2);
 }
 
 TEST_F(StageFlowTest, EraserTrailStaysWhileDrawingAndIsClearedOnRelease) {

@@ -136,8 +136,10 @@ void LineDrawer::OnDrag(PointerEventData& e) {
 void LineDrawer::OnPointerUp(PointerEventData& e) {
     SetActivePencilIfNeed(false);
     if (_dustEff) _dustEff->Stop();
-    CountIfCorrect(e.position);
     if (isIn) {
+        // The release point is counted only with the point it adds, so CorrectCount never
+        // exceeds TotalCount (a release outside the surface once made the rate above 1).
+        CountIfCorrect(e.position);
         Vec3 hit = e.pointerCurrentRaycast.gameObject ? e.pointerCurrentRaycast.worldPosition
                                                       : Vec3(world().ScreenToWorld(e.position));
         positions.push_back(hit);
