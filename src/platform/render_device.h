@@ -46,6 +46,10 @@ struct TextureDesc {
     int width = 0;
     int height = 0;
     TextureFilter filter = TextureFilter::Linear;
+    // No alpha channel (it samples as 1; pixels are still handed over as RGBA8). A screen
+    // without alpha (WebGL's opaque canvas) copies on the GPU only into such a texture.
+    // Render targets always have alpha.
+    bool opaque = false;
 };
 
 enum class BlendMode : uint8_t {
@@ -137,7 +141,8 @@ class RenderDevice {
     // Reads the finished frame of a target: RGBA8, bottom row first. The screen reads back
     // the last Render until the window presents.
     virtual bool ReadPixels(TextureId target, IntRect rect, std::vector<uint8_t>& rgba) = 0;
-    // Copies a rectangle of a finished target (screen capture) into a texture at (dstX, dstY).
+    // Copies a rectangle of a finished target (screen capture) into a texture at (dstX, dstY),
+    // on the GPU; into a texture with alpha from a screen without, only through the CPU (logged).
     virtual bool CopyToTexture(TextureId source, IntRect rect, TextureId destination, int dstX, int dstY) = 0;
 };
 

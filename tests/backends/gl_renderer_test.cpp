@@ -168,6 +168,45 @@ TEST_F(GlRendererTest, RenderToTextureReadBackAndScreenCapture) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// An opaque texture takes a screen copy on the GPU whatever the screen's alpha, and samples
+// with alpha 1: a translucent frame comes back solid. Its CPU uploads drop the alpha too.
+TEST_F(GlRendererTest, OpaqueTexturesTakeScreenCopiesAndSampleSolid) {
+    DrawList frame;
+    frame.clearColor = {0, 0, 0, 0};
+    {
+        DrawListBuilder b(frame);
+        DrawStyle replace{};
+        replace.blend = BlendMode::Opaque;
+        AddQuad(b, replace, 64, 128, 128, 256, 0, {255, 0, 0, 100});  // left half: red, alpha 100
+    }
+    Device().Render(frame);
+    const uint8_t blue[16] = {0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0};
+    TextureId capture = Device().CreateTexture({256, 256, TextureFilter::Nearest, true}, nullptr);
+    ASSERT_TRUE(Device().CopyToTexture(SCREEN_TARGET, {0, 0, 256, 256}, capture, 0, 0));
+    ASSERT_TRUE(Device().UpdateTexture(capture, {200, 10, 2, 2}, blue, 8));  // alpha 0 given, dropped
+
+    DrawList again;
+    again.clearColor = WHITE;
+    {
+        DrawListBuilder b(again);
+        DrawVertex v[4];
+        Quad(v, 0, 0, 256, 256, 0, WHITE, 0, 0);
+        b.AddQuad(DrawStyle{capture}, v);
+    }
+    Device().Render(again);
+    EXPECT_TRUE(Near(ScreenAt(30, 30), RED)) << Describe(ScreenAt(30, 30));  // not blended with white
+    EXPECT_TRUE(Near(ScreenAt(150, 150), {0, 0, 0, 255})) << Describe(ScreenAt(150, 150));
+    EXPECT_TRUE(Near(ScreenAt(201, 11), BLUE)) << Describe(ScreenAt(201, 11));
+    EXPECT_TRUE(log.Lines().empty());
+    // A render target keeps its alpha even when asked for none.
+    TextureId target = Device().CreateRenderTarget({16, 16, TextureFilter::Linear, true});
+    ASSERT_TRUE(target);
+    DrawList clear;
+    clear.clearColor = {0, 0, 0, 0};
+    Device().Render(clear, target);
+    EXPECT_EQ(ReadTarget(target)[3], 0);
+}
+
 TEST_F(GlRendererTest, LetterboxedViewportWithBarsAndScissor) {
     window->Resize(300, 200);
     DrawList list;

@@ -82,6 +82,11 @@ TEST_F(UiRendererTest, DrawsWidgetsInHierarchyOrderWithMasksAndSkipsUnchangedFra
     day.SetText("第13天");
     runner.Frame();
     EXPECT_TRUE(ui.RenderedThisFrame());
+    EXPECT_EQ(ui.lastStats().maskOps, 2);
+    // A mask with nothing shown under it is not drawn into the stencil at all.
+    maskObj.GetChild(0)->SetActive(false);
+    runner.Frame();
+    EXPECT_EQ(ui.lastStats().maskOps, 0);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ void DestroyFramebuffer(Framebuffer& fb) {
     fb = Framebuffer{};
 }
 
-GLuint MakeTexture(int width, int height, GLint filter, const uint8_t* rgba) {
+GLuint MakeTexture(int width, int height, GLint filter, const uint8_t* pixels, GLenum format) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -60,7 +60,7 @@ GLuint MakeTexture(int width, int height, GLint filter, const uint8_t* rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     return tex;
 }
 

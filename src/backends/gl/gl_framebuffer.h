@@ -21,7 +21,8 @@ struct Framebuffer {
 bool CreateFramebuffer(GLuint texture, int width, int height, Framebuffer& out, std::string& error);
 void DestroyFramebuffer(Framebuffer& fb);
 
-// A clamped RGBA texture of width x height; `rgba` (bottom row first) may be null.
-GLuint MakeTexture(int width, int height, GLint filter, const uint8_t* rgba);
+// A clamped texture of width x height in `format` (GL_RGBA or GL_RGB); `pixels` (bottom row
+// first, in that format) may be null.
+GLuint MakeTexture(int width, int height, GLint filter, const uint8_t* pixels, GLenum format = GL_RGBA);
 
 }  // namespace vindrel::gl

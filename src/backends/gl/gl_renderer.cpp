@@ -23,6 +23,12 @@ uint16_t GenerationOf(TextureId id) {
     return static_cast<uint16_t>(id.value >> 16);
 }
 
+// RGBA rows to the RGB an opaque texture takes.
+void DropAlpha(const uint8_t* rgba, size_t pixels, std::vector<uint8_t>& rgb) {
+    rgb.resize(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) std::memcpy(&rgb[i * 3], rgba + i * 4, 3);
+}
+
 // Clips `rect` to a width x height surface.
 IntRect Clip(IntRect rect, IntSize size) {
     int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
@@ -125,17 +131,21 @@ TextureId GlRenderer::Allocate(const TextureDesc& desc, const uint8_t* rgba) {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
     }
-    std::vector<uint8_t> zeros;
+    const size_t pixels = static_cast<size_t>(desc.width) * desc.height;
+    std::vector<uint8_t> data;
     if (!rgba) {
         // GLES leaves a texture without data undefined; the contract says transparent.
-        zeros.assign(static_cast<size_t>(desc.width) * desc.height * 4, 0);
-        rgba = zeros.data();
+        data.assign(pixels * (desc.opaque ? 3 : 4), 0);
+    } else if (desc.opaque) {
+        DropAlpha(rgba, pixels, data);
     }
     Slot& s = slots_[index];
-    s.texture = MakeTexture(desc.width, desc.height,
-                            desc.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR, rgba);
+    s.texture =
+        MakeTexture(desc.width, desc.height, desc.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR,
+                    data.empty() ? rgba : data.data(), desc.opaque ? GL_RGB : GL_RGBA);
     s.size = {desc.width, desc.height};
     s.live = true;
+    s.opaque = desc.opaque;
     return TextureId{(static_cast<uint32_t>(s.generation) << 16) | (index + 1)};
 }
 
@@ -144,7 +154,9 @@ TextureId GlRenderer::CreateTexture(const TextureDesc& desc, const uint8_t* rgba
 }
 
 TextureId GlRenderer::CreateRenderTarget(const TextureDesc& desc) {
-    TextureId id = Allocate(desc, nullptr);
+    TextureDesc withAlpha = desc;
+    withAlpha.opaque = false;  // RGB is not renderable everywhere GLES 2 runs
+    TextureId id = Allocate(withAlpha, nullptr);
     if (!id) return id;
     Slot* s = Find(id);
     std::string error;
@@ -163,6 +175,7 @@ void GlRenderer::DestroyTexture(TextureId texture) {
     glDeleteTextures(1, &s->texture);
     s->texture = 0;
     s->live = false;
+    s->opaque = false;
     s->generation = static_cast<uint16_t>(s->generation == 0xFFFF ? 1 : s->generation + 1);
     freeSlots_.push_back(IndexOf(texture));
 }
@@ -199,10 +212,15 @@ bool GlRenderer::UpdateTexture(TextureId texture, IntRect rect, const uint8_t* r
                         rowBytes);
         data = scratch_.data();
     }
+    std::vector<uint8_t> rgb;
+    if (s->opaque) {
+        DropAlpha(data, static_cast<size_t>(clipped.width) * clipped.height, rgb);
+        data = rgb.data();
+    }
     glBindTexture(GL_TEXTURE_2D, s->texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, clipped.x, clipped.y, clipped.width, clipped.height, GL_RGBA,
-                    GL_UNSIGNED_BYTE, data);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, clipped.x, clipped.y, clipped.width, clipped.height,
+                    s->opaque ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, data);
     return true;
 }
 
@@ -473,6 +491,9 @@ bool GlRenderer::CopyToTexture(TextureId source, IntRect rect, TextureId destina
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, dstRect.x, dstRect.y, src.x, src.y, src.width, src.height);
     if (glGetError() == GL_NO_ERROR) return true;
     // A window framebuffer without alpha cannot be copied into an RGBA texture: go through the CPU.
+    Warn("cpu-copy",
+         "renderer: a screen copy went through the CPU (the screen has no alpha; copy into an "
+         "opaque texture instead)");
     std::vector<uint8_t> pixels;
     if (!ReadPixels(source, src, pixels)) return false;
     if (source == SCREEN_TARGET)

@@ -61,6 +61,7 @@ class GlRenderer final : public RenderDevice {
         IntSize size;
         uint16_t generation = 1;
         bool live = false;
+        bool opaque = false;  // GL_RGB
     };
     const Slot* Find(TextureId id) const;
     Slot* Find(TextureId id);

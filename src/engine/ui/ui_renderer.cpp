@@ -60,9 +60,13 @@ void UiRenderer::Visit(GameObject& object, UiPainter& painter) {
         PaintOutlines(object, *g, painter);
         g->Populate(painter);
     }
-    if (mask) painter.PushMask(object.transform());
+    // A mask over nothing shown costs no stencil passes (an idle page-curl book has two).
+    bool clips = false;
+    for (size_t i = 0; mask && !clips && i < object.childCount(); ++i)
+        clips = object.GetChild(i)->activeSelf();
+    if (clips) painter.PushMask(object.transform());
     for (size_t i = 0; i < object.childCount(); ++i) Visit(*object.GetChild(i), painter);
-    if (mask) painter.PopMask();
+    if (clips) painter.PopMask();
 }
 
 void UiRenderer::Render() {
