@@ -12,15 +12,17 @@
 #include "app/replay.h"
 #include "app/scene_dump.h"
 #include "backends/headless/data_dir.h"
+#include "backends/headless/headless_haptics.h"
 #include "backends/headless/headless_window.h"
+#include "backends/headless/logging_url_opener.h"
 #include "backends/headless/png_writer.h"
+#include "backends/headless/posix_device_info.h"
 #include "backends/headless/sqlite_pref_store.h"
 #include "engine/log.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/world.h"
 #include "game/stage/automation.h"
 #include "game/stage/stage_catalog.h"
-#include "platform/url_opener.h"
 #include "platform/window.h"
 #include "scenes/scenes.h"
 #ifdef VINDREL_HAS_DESKTOP
@@ -31,15 +33,6 @@
 namespace vindrel {
 
 namespace {
-
-// Headless runs open nothing: the address is logged, for tests and support.
-class LoggingUrlOpener final : public UrlOpener {
-  public:
-    bool Open(std::string_view url) override {
-        Log("url opener: " + std::string(url));
-        return true;
-    }
-};
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -107,8 +100,13 @@ int RunGame(const Options& o) {
     SqlitePrefStore store(dataDir, [](std::string_view line) { LogError(line); });
     // The two targets of the command line. Desktop: an SDL window, the desktop's URL opener and
     // wall-clock time. Headless: an EGL offscreen window, logged URLs and a fixed frame time.
-    LoggingUrlOpener loggingOpener;
-    HostServices services{.prefs = &store, .urlOpener = &loggingOpener};
+    // Both log the haptic ticks (no vibrator) and describe the machine for the feedback mail.
+    LoggerSink sink;
+    LoggingUrlOpener loggingOpener(&sink);
+    HeadlessHaptics haptics(&sink);
+    PosixDeviceInfo deviceInfo;
+    HostServices services{
+        .prefs = &store, .urlOpener = &loggingOpener, .haptics = &haptics, .device = &deviceInfo};
 #ifdef VINDREL_HAS_DESKTOP
     desktop::XdgUrlOpener desktopOpener;
     if (!headlessRun) services.urlOpener = &desktopOpener;
@@ -127,7 +125,6 @@ int RunGame(const Options& o) {
         return 2;
     }
 
-    LoggerSink sink;
     WindowConfig config;
     config.width = o.width;
     config.height = o.height;

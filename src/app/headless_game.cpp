@@ -28,9 +28,20 @@ HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, const
 
 HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, SdkSetupOptions sdk,
                            RenderDevice* device)
-    : host_(HostServices{.prefs = &prefs}, HeadlessOptions(assetRoot, std::move(sdk))) {
+    : HeadlessGame(HostServices{.prefs = &prefs}, assetRoot, std::move(sdk), device) {}
+
+HeadlessGame::HeadlessGame(HostServices services, const std::string& assetRoot, SdkSetupOptions sdk,
+                           RenderDevice* device)
+    : host_(WithDefaults(services), HeadlessOptions(assetRoot, std::move(sdk))) {
     if (!host_.sdk()) LogError("HeadlessGame: " + host_.sdkError());
     host_.Open(device);
+}
+
+HostServices HeadlessGame::WithDefaults(HostServices services) {
+    if (!services.urlOpener) services.urlOpener = &urlOpener_;
+    if (!services.haptics) services.haptics = &haptics_;
+    if (!services.device) services.device = &deviceInfo_;
+    return services;
 }
 
 StageManager& HeadlessGame::stage() {

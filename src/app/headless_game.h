@@ -1,13 +1,17 @@
 // HeadlessGame: the game on an app host with no window and no GL (or drawing into a device
 // given by the caller), a manual clock moved 1/60 s per frame, the SDK side answering
 // deterministically, and a given saved store: for scenario tests, benchmarks and the stage
-// validator. Pointer input goes through the real raycast. Log lines stay off stderr while it
-// lives.
+// validator. Pointer input goes through the real raycast. The other services are the headless
+// target's (logged addresses and haptic ticks, this machine's description) unless the caller
+// brings its own. Log lines stay off stderr while it lives.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "app/app_host.h"
+#include "backends/headless/headless_haptics.h"
+#include "backends/headless/logging_url_opener.h"
+#include "backends/headless/posix_device_info.h"
 #include "engine/log.h"
 #include "engine/math.h"
 
@@ -25,6 +29,9 @@ class HeadlessGame {
     // deterministic, with the shipped side settings unless `sdk.settingsPath` names others.
     HeadlessGame(PrefStore& prefs, const std::string& assetRoot, SdkSetupOptions sdk,
                  RenderDevice* device = nullptr);
+    // With the caller's services (prefs required); those left null are the headless target's.
+    HeadlessGame(HostServices services, const std::string& assetRoot,
+                 SdkSetupOptions sdk = {.ads = "instant"}, RenderDevice* device = nullptr);
 
     World& world() { return host_.world(); }
     AppHost& host() { return host_; }
@@ -49,7 +56,13 @@ class HeadlessGame {
 
   private:
     static constexpr float FRAME_TIME = 1.0f / 60.0f;
+    HostServices WithDefaults(HostServices services);
+
     LogCapture quiet_;
+    LoggerSink sink_;
+    LoggingUrlOpener urlOpener_{&sink_};
+    HeadlessHaptics haptics_{&sink_};
+    PosixDeviceInfo deviceInfo_;
     AppHost host_;
 };
 

@@ -23,6 +23,7 @@
 #include "scenes/game/next_button.h"
 #include "scenes/game/promotion_clip.h"
 #include "scenes/game/rating_panel.h"
+#include "scenes/game/settings_panel.h"
 #include "scenes/game/skin_get_panel.h"
 #include "scenes/game/stage_area.h"
 #include "scenes/game/stage_records.h"
@@ -44,6 +45,7 @@ void BuildGameScene(World& world) {
     PresentProgress& progress = BuildGiftProgress(kit, root);
     NextButtonRefs next = BuildNextButton(kit, root);
     HintRefs hint = BuildHint(kit, root);
+    Button& settingsOpen = BuildSettingsButton(kit, root);
     Button& clip = BuildPromotionClip(kit, root);
     EffectRefs effects = BuildEffects(kit, root);
     DiamondAnimator& coins = BuildCoinFlight(kit, root, topBar.coinIcon);
@@ -51,6 +53,7 @@ void BuildGameScene(World& world) {
     // Panels and screens, above everything else; each is modal while it is shown.
     RatingPanel& rating = BuildRatingPanel(kit, root);
     SkinGetPanel& skinGet = BuildSkinGetPanel(kit, root);
+    BuildSettingsPanel(kit, root, settingsOpen);
 
     ManagerRefs managers = BuildManagers(world);
     std::vector<ImageSetModel> models = BuildStageRecords(kit, area);

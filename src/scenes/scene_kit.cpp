@@ -79,4 +79,16 @@ Button& SceneKit::PictureButton(const std::string& name, GameObject* parent, con
     return button;
 }
 
+Button& SceneKit::TextButton(const std::string& name, GameObject* parent, const std::string& text,
+                             float fontSize, Vec2 position, Vec2 size, Color color) {
+    GameObject& o = Node(name, parent, position, size);
+    Image& hit = o.AddComponent<Image>();
+    hit.SetColor({1, 1, 1, 0});  // invisible: only the label is drawn
+    hit.SetRaycastTarget(true);
+    Text& label = Label("Label", &o, text, fontSize, {}, size, color);
+    Button& button = o.AddComponent<Button>();
+    button.targetGraphic = Ref<Graphic>(&label);  // the label shows the press
+    return button;
+}
+
 }  // namespace vindrel

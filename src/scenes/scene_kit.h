@@ -20,6 +20,8 @@ constexpr Color INK = {0x3D / 255.f, 0x2F / 255.f, 0x2B / 255.f, 1};  // outline
 constexpr Color PAPER = {0xFF / 255.f, 0xF7 / 255.f, 0xE6 / 255.f, 1};
 constexpr Color WARM = {0xFF / 255.f, 0xD4 / 255.f, 0x5C / 255.f, 1};  // sparkles, coins
 constexpr Color WHITE = {1, 1, 1, 1};
+constexpr Color LINK = {0x4F / 255.f, 0x86 / 255.f, 0xB8 / 255.f, 1};     // text links in panels
+constexpr Color DIM = {0x2B / 255.f, 0x1E / 255.f, 0x18 / 255.f, 0.55f};  // behind an open panel
 }  // namespace palette
 
 class SceneKit {
@@ -45,6 +47,9 @@ class SceneKit {
                 TextAnchor align = TextAnchor::MiddleCenter);
     Button& PictureButton(const std::string& name, GameObject* parent, const std::string& art, Vec2 position,
                           Vec2 size = {});
+    // A button that is only its label (a link in a panel): the whole rectangle takes the tap.
+    Button& TextButton(const std::string& name, GameObject* parent, const std::string& text, float fontSize,
+                       Vec2 position, Vec2 size, Color color = palette::INK);
     Sprite Art(const std::string& art);
     World& world() { return world_; }
 

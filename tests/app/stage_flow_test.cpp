@@ -143,7 +143,7 @@ TEST_F(StageFlowTest, TheOpenRatingPanelTakesEveryStrokeOnEveryDay) {
     for (int day = 1; day <= days; ++day) {
         SCOPED_TRACE("day " + std::to_string(day));
         stage().Init(day);
-        prefs.SetInt(RatingPanel::ALREADY_RATED, 0);
+        prefs.SetInt(RatingPanel::ALREADY_RATED_KEY, 0);
         panel.Show();
         game->Frame();
         ASSERT_TRUE(Shown("Canvas/RatingPanel"));
@@ -155,12 +155,12 @@ TEST_F(StageFlowTest, TheOpenRatingPanelTakesEveryStrokeOnEveryDay) {
     }
 }
 
-TEST_F(StageFlowTest, TheRatingPanelsButtonClosesItAndDrawingComesBack) {
+TEST_F(StageFlowTest, TheRatingPanelsNotNowButtonClosesItAndDrawingComesBack) {
     Start();
-    prefs.SetInt(RatingPanel::ALREADY_RATED, 0);
+    prefs.SetInt(RatingPanel::ALREADY_RATED_KEY, 0);
     stage()._ratingPanel->Show();
     game->Frame();
-    ASSERT_TRUE(game->Click("Canvas/RatingPanel/BtnClose"));
+    ASSERT_TRUE(game->Click("Canvas/RatingPanel/RatingNotNowBtn"));
     EXPECT_FALSE(Shown("Canvas/RatingPanel"));
     EXPECT_EQ(DrawResults(), 0) << "the click was the button's alone";
     Solve();

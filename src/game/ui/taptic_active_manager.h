@@ -1,4 +1,5 @@
-// TapticActiveManager: the light haptic tick, given only while vibration is switched on.
+// TapticActiveManager: the light haptic tick, given only while vibration is switched on. Its
+// object is kept across scene loads.
 #pragma once
 #include "game/foundation/singletons.h"
 
@@ -6,7 +7,11 @@ namespace vindrel {
 
 class TapticActiveManager : public SceneSingleton<TapticActiveManager> {
   public:
+    // One light tick when vibration is on; nothing otherwise.
     void Impact();
+
+  protected:
+    void Start() override;
 };
 
 }  // namespace vindrel

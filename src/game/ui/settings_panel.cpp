@@ -1,0 +1,32 @@
+#include "game/ui/settings_panel.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "game/sdk/wbn_sdk_manager.h"
+
+namespace vindrel {
+
+void SettingsPanel::Show() {
+    gameObject().SetActive(true);
+    WBNSDKManager::Instance(world())->LogEvent("click_setting");
+}
+
+void SettingsPanel::Hide() {
+    gameObject().SetActive(false);
+}
+
+void SettingsPanel::OpenPrivacyURL() {
+    Log("open privacy url");
+    WBNSDKManager::Instance(world())->OpenPrivacyURL();
+}
+
+void SettingsPanel::OpenAgreementURL() {
+    Log("open agreement url");
+    WBNSDKManager::Instance(world())->OpenUserTermURL();
+}
+
+void SettingsPanel::SetInstagramRewardActive(bool isActive) {
+    if (GameObject* badge = _firstInstagramLinkTapReward.get()) badge->SetActive(isActive);
+}
+
+}  // namespace vindrel
