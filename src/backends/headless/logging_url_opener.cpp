@@ -7,7 +7,7 @@ namespace vindrel {
 
 namespace {
 
-bool Acceptable(std::string_view url) {
+bool LoggingOpenerAccepts(std::string_view url) {
     const bool scheme =
         url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
     if (!scheme) return false;
@@ -19,7 +19,7 @@ bool Acceptable(std::string_view url) {
 }  // namespace
 
 bool LoggingUrlOpener::Open(std::string_view url) {
-    if (!Acceptable(url)) {
+    if (!LoggingOpenerAccepts(url)) {
         if (log_) log_->Write(LogLevel::Warning, "url opener: refused " + std::string(url));
         return false;
     }

@@ -15,7 +15,7 @@ namespace vindrel {
 namespace {
 
 // ISO 639-1 codes of the languages a player is likely to have, with their English names.
-constexpr std::pair<std::string_view, std::string_view> LANGUAGES[] = {
+constexpr std::pair<std::string_view, std::string_view> LOCALE_LANGUAGES[] = {
     {"af", "Afrikaans"},  {"ar", "Arabic"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
     {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},     {"de", "German"},
     {"el", "Greek"},      {"en", "English"},    {"es", "Spanish"},    {"et", "Estonian"},
@@ -30,14 +30,14 @@ constexpr std::pair<std::string_view, std::string_view> LANGUAGES[] = {
     {"vi", "Vietnamese"}, {"zh", "Chinese"},
 };
 
-std::string Trim(std::string text) {
+std::string TrimOsText(std::string text) {
     auto space = [](unsigned char c) { return std::isspace(c) != 0; };
     text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), space));
     text.erase(std::find_if_not(text.rbegin(), text.rend(), space).base(), text.end());
     return text;
 }
 
-std::string ReadFile(const char* path) {
+std::string ReadSmallFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -57,7 +57,7 @@ std::string PosixDeviceInfo::LanguageNameOfLocale(std::string_view locale) {
     std::string code(locale.substr(0, locale.find_first_of("_.@-")));
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
     if (code.empty() || code == "c" || code == "posix") return "English";
-    for (const auto& [iso, name] : LANGUAGES)
+    for (const auto& [iso, name] : LOCALE_LANGUAGES)
         if (iso == code) return std::string(name);
     return code;
 }
@@ -65,9 +65,9 @@ std::string PosixDeviceInfo::LanguageNameOfLocale(std::string_view locale) {
 std::string PosixDeviceInfo::PrettyNameOfOsRelease(std::string_view text) {
     std::istringstream lines{std::string(text)};
     for (std::string line; std::getline(lines, line);) {
-        line = Trim(line);
+        line = TrimOsText(line);
         if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
-        std::string value = Trim(line.substr(12));
+        std::string value = TrimOsText(line.substr(12));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front())
             value = value.substr(1, value.size() - 2);
@@ -76,7 +76,7 @@ std::string PosixDeviceInfo::PrettyNameOfOsRelease(std::string_view text) {
             if (value[i] == '\\' && i + 1 < value.size()) ++i;
             out += value[i];
         }
-        return Trim(out);
+        return TrimOsText(out);
     }
     return {};
 }
@@ -85,11 +85,11 @@ PosixDeviceInfo::PosixDeviceInfo() {
     utsname uts{};
     const bool haveUts = uname(&uts) == 0;
     const std::string machine = haveUts ? uts.machine : "";
-    std::string product = Trim(ReadFile("/sys/devices/virtual/dmi/id/product_name"));
+    std::string product = TrimOsText(ReadSmallFile("/sys/devices/virtual/dmi/id/product_name"));
     model_ = (product.empty() ? "Computer" : product) + (machine.empty() ? "" : " (" + machine + ")");
 
-    std::string distribution = PrettyNameOfOsRelease(ReadFile("/etc/os-release"));
-    if (distribution.empty()) distribution = PrettyNameOfOsRelease(ReadFile("/usr/lib/os-release"));
+    std::string distribution = PrettyNameOfOsRelease(ReadSmallFile("/etc/os-release"));
+    if (distribution.empty()) distribution = PrettyNameOfOsRelease(ReadSmallFile("/usr/lib/os-release"));
     const std::string kernel = haveUts ? std::string(uts.sysname) + " " + uts.release : "";
     if (distribution.empty())
         system_ = kernel.empty() ? "Unknown OS" : kernel;

@@ -6,16 +6,16 @@ namespace vindrel {
 
 namespace {
 
-constexpr const char* NL = "\n";
-constexpr const char* APP_VERSION = "1.1.2";
+constexpr const char* MAIL_NL = "\n";
+constexpr const char* MAIL_APP_VERSION = "1.1.2";
 
-bool Unreserved(unsigned char c) {
+bool IsUnreservedUriChar(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';
 }
 
 // A device fact on one line: a platform's answer never breaks the report's layout.
-std::string OneLine(std::string text) {
+std::string OneReportLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
     return text.empty() ? "unknown" : text;
@@ -29,7 +29,7 @@ std::string EncodeUriComponent(std::string_view text) {
     out.reserve(text.size() * 3);
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (Unreserved(c)) {
+        if (IsUnreservedUriChar(c)) {
             out += ch;
         } else {
             out += '%';
@@ -53,14 +53,14 @@ bool IsPlainMailAddress(std::string_view address) {
 
 std::string FeedbackMailBody(const DeviceInfo* device) {
     std::string body;
-    body += NL;
-    body += NL;
-    body += std::string(29, '-') + NL;
-    body += NL;
-    body += "Device   : " + OneLine(device ? device->DeviceModel() : "") + NL;
-    body += "OS       : " + OneLine(device ? device->OperatingSystem() : "") + NL;
-    body += std::string("Ver      : ") + APP_VERSION + NL;
-    body += "Language : " + OneLine(device ? device->SystemLanguage() : "") + NL;
+    body += MAIL_NL;
+    body += MAIL_NL;
+    body += std::string(29, '-') + MAIL_NL;
+    body += MAIL_NL;
+    body += "Device   : " + OneReportLine(device ? device->DeviceModel() : "") + MAIL_NL;
+    body += "OS       : " + OneReportLine(device ? device->OperatingSystem() : "") + MAIL_NL;
+    body += std::string("Ver      : ") + MAIL_APP_VERSION + MAIL_NL;
+    body += "Language : " + OneReportLine(device ? device->SystemLanguage() : "") + MAIL_NL;
     return body;
 }
 

@@ -3,8 +3,20 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "game/sdk/wbn_sdk_manager.h"
+#include "game/ui/toggle_mobile_ui.h"
+#include "game/ui/url_link.h"
 
 namespace vindrel {
+
+ToggleMobileUI* SettingsPanel::SoundToggle() const {
+    return _soundToggle.get();
+}
+ToggleMobileUI* SettingsPanel::VibrationToggle() const {
+    return _vibrationToggle.get();
+}
+UrlLink* SettingsPanel::InstagramLink() const {
+    return _instagramLink.get();
+}
 
 void SettingsPanel::Show() {
     gameObject().SetActive(true);

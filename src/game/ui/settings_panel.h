@@ -16,9 +16,9 @@ class SettingsPanel : public Component {
     Ref<UrlLink> _instagramLink;                   // the follow link
     Ref<GameObject> _firstInstagramLinkTapReward;  // the badge promising the follow reward
 
-    ToggleMobileUI* SoundToggle() const { return _soundToggle.get(); }
-    ToggleMobileUI* VibrationToggle() const { return _vibrationToggle.get(); }
-    UrlLink* InstagramLink() const { return _instagramLink.get(); }
+    ToggleMobileUI* SoundToggle() const;
+    ToggleMobileUI* VibrationToggle() const;
+    UrlLink* InstagramLink() const;
 
     // Shows the panel and sends "click_setting", every time.
     void Show();

@@ -10,16 +10,16 @@ namespace vindrel {
 
 namespace {
 
-constexpr Vec2 PANEL_SIZE{720, 900};
-constexpr int STARS = 5;
-constexpr float STAR_SPACING = 128;
+constexpr Vec2 RATING_PANEL_SIZE{720, 900};
+constexpr int RATING_STARS = 5;
+constexpr float RATING_STAR_SPACING = 128;
 
 }  // namespace
 
 RatingPanel& BuildRatingPanel(SceneKit& kit, GameObject& root) {
-    GameObject& panel = kit.Node("RatingPanel", &root, {0, 20}, PANEL_SIZE);
+    GameObject& panel = kit.Node("RatingPanel", &root, {0, 20}, RATING_PANEL_SIZE);
     kit.Modal(panel).GetComponent<Image>()->SetColor(palette::DIM);
-    kit.Picture("Frame", &panel, "ui/panel.png", {}, PANEL_SIZE);
+    kit.Picture("Frame", &panel, "ui/panel.png", {}, RATING_PANEL_SIZE);
     Image& ribbon = kit.Picture("Title", &panel, "ui/day_plate.png", {0, 440}, {400, 130});
     kit.Label("Label", &ribbon.gameObject(), "评分", 62, {0, 6}, {300, 110}, palette::WHITE)
         .gameObject()
@@ -33,8 +33,8 @@ RatingPanel& BuildRatingPanel(SceneKit& kit, GameObject& root) {
     rating.deactiveStarColor = {0.86f, 0.81f, 0.76f, 1};
     rating.activeSubmitColor = palette::WHITE;
     rating.deactiveSubmitColor = {1, 1, 1, 0.55f};
-    for (int i = 0; i < STARS; ++i) {
-        const float x = (float(i) - (STARS - 1) * 0.5f) * STAR_SPACING;
+    for (int i = 0; i < RATING_STARS; ++i) {
+        const float x = (float(i) - (RATING_STARS - 1) * 0.5f) * RATING_STAR_SPACING;
         Button& star = kit.PictureButton("RatingStar" + std::to_string(i + 1), &panel, "ui/star.png", {x, 20},
                                          {120, 116});
         rating._stars.push_back(Ref<Button>(&star));

@@ -15,8 +15,8 @@ namespace vindrel {
 
 namespace {
 
-constexpr Vec2 PANEL_SIZE{720, 900};
-constexpr float KNOB_X = 48;  // the knob's distance from the track's centre
+constexpr Vec2 SETTINGS_PANEL_SIZE{720, 900};
+constexpr float SWITCH_KNOB_X = 48;  // the knob's distance from the track's centre
 
 // One switch row: icon, label and a sliding switch named `name` (the replays' target).
 ToggleMobileUI& SwitchRow(SceneKit& kit, GameObject& panel, const char* name, const char* icon,
@@ -25,7 +25,8 @@ ToggleMobileUI& SwitchRow(SceneKit& kit, GameObject& panel, const char* name, co
     kit.Label(std::string(name) + "Label", &panel, text, 56, {-60, y}, {240, 100}, palette::INK,
               TextAnchor::MiddleLeft);
     Button& track = kit.PictureButton(name, &panel, "ui/toggle_track.png", {200, y}, {200, 104});
-    Image& knob = kit.Picture("Knob", &track.gameObject(), "ui/toggle_knob.png", {KNOB_X, 0}, {88, 88});
+    Image& knob =
+        kit.Picture("Knob", &track.gameObject(), "ui/toggle_knob.png", {SWITCH_KNOB_X, 0}, {88, 88});
     ToggleMobileUI& toggle = track.gameObject().AddComponent<ToggleMobileUI>();
     toggle.backgroundImage = Ref<Image>(track.gameObject().GetComponent<Image>());
     toggle.handle = Ref<GameObject>(&knob.gameObject());
@@ -44,9 +45,9 @@ Button& BuildSettingsButton(SceneKit& kit, GameObject& root) {
 }
 
 SettingsPanel& BuildSettingsPanel(SceneKit& kit, GameObject& root, Button& openButton) {
-    GameObject& panel = kit.Node("SettingsPanel", &root, {0, 20}, PANEL_SIZE);
+    GameObject& panel = kit.Node("SettingsPanel", &root, {0, 20}, SETTINGS_PANEL_SIZE);
     kit.Modal(panel).GetComponent<Image>()->SetColor(palette::DIM);
-    kit.Picture("Frame", &panel, "ui/panel.png", {}, PANEL_SIZE);
+    kit.Picture("Frame", &panel, "ui/panel.png", {}, SETTINGS_PANEL_SIZE);
     Image& ribbon = kit.Picture("Title", &panel, "ui/day_plate.png", {0, 440}, {400, 130});
     kit.Label("Label", &ribbon.gameObject(), "设置", 62, {0, 6}, {300, 110}, palette::WHITE)
         .gameObject()
