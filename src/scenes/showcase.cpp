@@ -17,6 +17,8 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "game/stage/flip_test.h"
+#include "game/stage/painter.h"
 #include "scenes/showcase_parts.h"
 
 namespace vindrel {
@@ -185,7 +187,7 @@ void Progress(World& w, GameObject& parent) {
 
 // A scroll view of day tiles in a grid that grows with its items.
 void StageList(World& w, GameObject& parent) {
-    GameObject& view = Node(w, parent, "StageList", {200, -450}, {540, 230});
+    GameObject& view = Node(w, parent, "StageList", {200, -410}, {540, 230});
     view.AddComponent<Image>().SetColor({1, 0.97f, 0.9f, 1});
     view.AddComponent<RectMask>();
     auto& scroll = view.AddComponent<ScrollRect>();
@@ -216,6 +218,37 @@ void StageList(World& w, GameObject& parent) {
 
 Button& Clickable(GameObject& object) {
     return object.AddComponent<Button>();
+}
+
+// A free painting pad: the Painter fills its own canvas, so pointer pixels are pad pixels. A
+// scripted brush signs it once; a finger paints on it too, and the painting stays.
+void PaintPad(World& w, GameObject& parent) {
+    GameObject& plate = Picture(w, parent, "PaintPad", "ui/panel.png", {215, -622}, {500, 140}).gameObject();
+    GameObject& surface = Node(w, plate, "Painter", {}, {470, 110});
+    surface.AddComponent<Image>();
+    Painter& painter = surface.AddComponent<Painter>();
+    painter.lineColor = INK;
+    painter._canvas = Ref<Canvas>(&surface.AddComponent<Canvas>());
+    surface.AddComponent<ShowcaseScribble>()._painter = Ref<Painter>(&painter);
+}
+
+// A page that turns itself over (the page-flip material, driven by FlipTest) and uncovers the
+// picture beneath; it comes back every few seconds, or when its slot is tapped.
+void FlipSlot(World& w, GameObject& parent) {
+    GameObject& slot = Picture(w, parent, "FlipSlot", "ui/panel.png", {-300, -622}, {300, 140}).gameObject();
+    Picture(w, slot, "Beneath", "stages/001/after.png", {-70, 0}, {110, 110}).SetRaycastTarget(false);
+    Label(w, slot, "Caption", "翻页", {80, 0}, {130, 80}, 44, LABEL_DARK);
+    Image& page = Picture(w, slot, "FlipPage", "stages/001/before.png", {-70, 0}, {110, 110});
+    page.SetRaycastTarget(false);
+    page.material().name = FlipTest::MATERIAL;
+    page.SetMaterialFloat(FlipTest::FLIP, 1);
+    FlipTest& flip = page.gameObject().AddComponent<FlipTest>();
+    auto& flipper = slot.AddComponent<ShowcaseFlipper>();
+    flipper._flip = Ref<FlipTest>(&flip);
+    Ref<ShowcaseFlipper> flipperRef(&flipper);
+    slot.AddSubscription(Clickable(slot).AddListener([flipperRef] {
+        if (ShowcaseFlipper* f = flipperRef.get()) f->Flip();
+    }));
 }
 
 void BuildShowcase(World& w) {
@@ -260,13 +293,13 @@ void BuildShowcase(World& w) {
     cursor.SetActive(false);
 
     // A tilted sticker: its rotated mask cuts the big coin.
-    GameObject& sticker = Node(w, canvas, "Sticker", {-330, -450}, {240, 200}, 12);
+    GameObject& sticker = Node(w, canvas, "Sticker", {-330, -410}, {240, 200}, 12);
     sticker.AddComponent<Image>().SetColor({1, 0.95f, 0.82f, 1});
     sticker.AddComponent<RectMask>();
     Picture(w, sticker, "BigCoin", "ui/coin.png", {70, -40}, {260, 260});
     Label(w, sticker, "Free", "免费解锁", {0, 55}, {240, 80}, 46, LABEL_DARK);
     // Sparkles pulsing out of step.
-    GameObject& sparkles = Node(w, canvas, "Sparkles", {-330, -450}, {10, 10});
+    GameObject& sparkles = Node(w, canvas, "Sparkles", {-330, -410}, {10, 10});
     const Vec2 spots[] = {{-140, 110}, {130, 120}, {150, -110}};
     for (int i = 0; i < 3; ++i) {
         Image& s = Picture(w, sparkles, ("Sparkle" + std::to_string(i)).c_str(), "ui/sparkle.png", spots[i],
@@ -276,6 +309,8 @@ void BuildShowcase(World& w) {
     }
     sparkles.AddComponent<ShowcaseOffsets>().step = 0.4f;
     StageList(w, canvas);
+    PaintPad(w, canvas);
+    FlipSlot(w, canvas);
 
     // Buttons: the hint (it shakes now and then, and when tapped), the free unlock (adds
     // coins) and next (draws the stroke again).

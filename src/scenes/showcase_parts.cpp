@@ -6,6 +6,8 @@
 #include "engine/game_object.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "game/stage/flip_test.h"
+#include "game/stage/painter.h"
 
 namespace vindrel {
 
@@ -141,6 +143,39 @@ void ShowcaseProgress::Show(int current) {
 void ShowcaseCounter::Add(int amount) {
     value += amount;
     if (Text* label = _label.get()) label->SetText("+ " + std::to_string(value));
+}
+
+Vec2 ShowcaseScribble::PathAt(float u, Vec2 size) {
+    // A handwritten flourish: a wave with three small loops, left to right.
+    const float a = u * 6 * PI;
+    return {size.x * (0.08f + 0.78f * u) + 0.08f * size.x * std::sin(a),
+            size.y * (0.5f + 0.28f * std::cos(a) - 0.1f * std::sin(u * PI))};
+}
+
+void ShowcaseScribble::Update() {
+    Painter* painter = _painter.get();
+    if (!painter || drawn_ >= 1) return;
+    elapsed_ += world().time().deltaTime;
+    const float u = std::clamp((elapsed_ - startAt) / drawSeconds, 0.0f, 1.0f);
+    if (u <= drawn_) return;
+    const Vec2 size{float(painter->texture.width), float(painter->texture.height)};
+    Vec2 from = PathAt(drawn_, size), to = PathAt(u, size);
+    // The brush goes from the new point back towards the last one, as a drag does.
+    painter->LineTo(Vec3(from), Vec3(to), painter->lineColor);
+    painter->Apply();
+    drawn_ = u;
+}
+
+void ShowcaseFlipper::Flip() {
+    if (FlipTest* flip = _flip.get()) flip->Flip();
+}
+
+void ShowcaseFlipper::Update() {
+    elapsed_ += world().time().deltaTime;
+    if (next_ < 0) next_ = firstAt;
+    if (elapsed_ < next_) return;
+    next_ += period;
+    Flip();
 }
 
 }  // namespace vindrel

@@ -14,6 +14,8 @@ namespace vindrel {
 
 class GameObject;
 class Text;
+class Painter;
+class FlipTest;
 
 // The drawing area's pen. On its own it draws a stroke along a scripted path (local units of
 // its object), with dust and a pencil cursor at the tip; when the stroke is done it plays the
@@ -105,6 +107,40 @@ class ShowcaseCounter : public Component {
     Ref<Text> _label;
     int value = 10;
     void Add(int amount);
+};
+
+// Signs the free painting pad once: a scripted brush paints a looping line through the pad's
+// Painter over `drawSeconds`, one segment per frame; a finger on the pad paints as well.
+class ShowcaseScribble : public Component {
+  public:
+    Ref<Painter> _painter;
+    float startAt = 0.2f, drawSeconds = 3.0f;
+
+    // A point of the line at u in [0, 1], in pixels of a pad of `size`.
+    static Vec2 PathAt(float u, Vec2 size);
+
+  protected:
+    void Update() override;
+
+  private:
+    float elapsed_ = 0;
+    float drawn_ = 0;  // how far along the line has been painted
+};
+
+// Turns a page-flip card over now and then: its first Flip at `firstAt`, then every `period`
+// seconds, and whenever Flip() is called (a tap on its slot).
+class ShowcaseFlipper : public Component {
+  public:
+    Ref<FlipTest> _flip;
+    float firstAt = 0.8f, period = 3.0f;
+    void Flip();
+
+  protected:
+    void Update() override;
+
+  private:
+    float elapsed_ = 0;
+    float next_ = -1;
 };
 
 }  // namespace vindrel

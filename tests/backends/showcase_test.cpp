@@ -9,8 +9,12 @@
 #include "engine/render/texture_library.h"
 #include "engine/runner.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_renderer.h"
+#include "game/stage/flip_test.h"
+#include "game/stage/painter.h"
 #include "scenes/showcase.h"
+#include "scenes/showcase_parts.h"
 
 namespace vindrel::testing {
 namespace {
@@ -86,6 +90,49 @@ TEST(ShowcaseInputTest, DrawingByHandTakesOverTheStroke) {
     runner.Frame();
     EXPECT_TRUE(cracker->isPlaying());
     EXPECT_EQ(line->positionCount(), 21);  // held a moment before the script starts again
+}
+
+// The painting pad keeps the scripted flourish and a finger's strokes; the page card turns
+// itself over and hides, and a tap on its slot brings it back to turn again.
+TEST(ShowcaseInputTest, ThePadKeepsPaintingAndTheSlotTurnsItsPageAgain) {
+    HeadlessRunner runner;
+    World& w = runner.world();
+    TextureLibrary textures(w, nullptr, std::string(VINDREL_BINARY_DIR) + "/assets");
+    EventSystem events(w);
+    w.AddSystem(&events);
+    RegisterShowcaseScene(w);
+    w.LoadSceneNow(SHOWCASE_SCENE);
+    runner.RunSeconds(3.5);  // the flourish is done, the page has turned and hidden
+    auto* painter = w.FindObjectOfType<Painter>();
+    ASSERT_TRUE(painter);
+    const PixelCanvas& paint = painter->texture;
+    auto painted = [&](Vec2 p) { return painter->texture.At(int(p.x), int(p.y)).a != 0; };
+    const Vec2 size{float(paint.width), float(paint.height)};
+    EXPECT_TRUE(painted(ShowcaseScribble::PathAt(0.1f, size)));
+
+    // The pad's surface (470 x 110) is centred at world (215, -622): window (377.5, 791).
+    const Vec2 fingerPixel{235 - 55, 55};  // window x 350 is world 160, 55 left of the centre
+    EXPECT_FALSE(painted(fingerPixel + Vec2{10, 0}));
+    runner.PointerDown({350, 791});
+    runner.Frame();
+    for (float x = 352; x <= 400; x += 4) {
+        runner.PointerMove({x, 791});
+        runner.Frame();
+    }
+    runner.PointerUp({400, 791});
+    runner.Frame();
+    EXPECT_TRUE(painted(fingerPixel + Vec2{10, 0}));
+    EXPECT_TRUE(painted(ShowcaseScribble::PathAt(0.1f, size)));
+
+    GameObject* page = w.FindObject("Canvas/FlipSlot/FlipPage");
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->activeSelf());
+    runner.PointerDown({270 - 150, 791});  // the middle of the slot, between picture and caption
+    runner.Frame();
+    runner.PointerUp({270 - 150, 791});
+    runner.Frame();
+    EXPECT_TRUE(page->activeSelf());
+    EXPECT_GT(page->GetComponent<Image>()->material().GetFloat(FlipTest::FLIP), 0.9f);
 }
 
 }  // namespace

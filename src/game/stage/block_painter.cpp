@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/canvas.h"
+
 namespace vindrel {
 
 namespace {
@@ -99,6 +101,25 @@ void AxisSpans(float q, int block, int limit, std::vector<std::pair<int, int>>& 
 }
 
 }  // namespace
+
+IntRect UnionRect(IntRect a, IntRect b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    IntRect r{std::min(a.x, b.x), std::min(a.y, b.y), 0, 0};
+    r.width = x1 - r.x;
+    r.height = y1 - r.y;
+    return r;
+}
+
+Vec3 PointerPixel(const Canvas* canvas, Vec2 screen) {
+    Vec2 local;
+    if (!canvas || !ScreenPointToLocalPointInRectangle(canvas->transform(), screen, local))
+        return {local.x, local.y, 0};
+    Rect r = canvas->transform().rect();
+    int w = int(r.width), h = int(r.height);
+    return {float(int(local.x) + w / 2), float(int(local.y) + h / 2), 0};
+}
 
 IntRect LineToReference(PixelCanvas& canvas, Vec3 start, Vec3 end, int blockWidth, int blockHeight,
                         Rgba8 color) {

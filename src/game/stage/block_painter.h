@@ -6,7 +6,8 @@
 // blockWidth) by min(y, height - y, blockHeight) pixels, and writes starting outside
 // [0, width] x [0, height] are skipped. The reference writes many pixels up to a hundred
 // times; LineTo computes the covered spans of each row once and writes each pixel once.
-// Pixels are RGBA8, row 0 at the bottom.
+// Pixels are RGBA8, row 0 at the bottom. PointerPixel is the pointer-to-pixel mapping that goes
+// with it (the eraser's and the free painting surface's).
 #pragma once
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "platform/render_device.h"
 
 namespace vindrel {
+
+class Canvas;
 
 struct PixelCanvas {
     int width = 0, height = 0;
@@ -37,6 +40,14 @@ class BlockPainter {
     std::vector<std::pair<int, Span>> extra_;
     std::vector<Span> columns_, rowSpans_;
 };
+
+// The smallest rectangle holding both (an empty one adds nothing).
+IntRect UnionRect(IntRect a, IntRect b);
+
+// The pixel under the screen point in `canvas`'s rectangle, counted from its lower-left corner:
+// (trunc(local.x) + trunc(w) / 2, trunc(local.y) + trunc(h) / 2, 0). The origin when the point
+// cannot be converted or there is no canvas.
+Vec3 PointerPixel(const Canvas* canvas, Vec2 screen);
 
 // The reference loops, block write by block write (tests and benchmarks compare against it).
 IntRect LineToReference(PixelCanvas& canvas, Vec3 start, Vec3 end, int blockWidth, int blockHeight,

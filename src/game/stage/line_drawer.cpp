@@ -10,18 +10,6 @@
 
 namespace vindrel {
 
-namespace {
-IntRect Union(IntRect a, IntRect b) {
-    if (a.Empty()) return b;
-    if (b.Empty()) return a;
-    int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
-    IntRect r{std::min(a.x, b.x), std::min(a.y, b.y), 0, 0};
-    r.width = x1 - r.x;
-    r.height = y1 - r.y;
-    return r;
-}
-}  // namespace
-
 void LineDrawer::Awake() {
     ClaimSingleton(Singleton, *this);
 }
@@ -159,18 +147,12 @@ void LineDrawer::SetPencilPositionIfNeed(Vec3 position) {
 
 Vec3 LineDrawer::GetPosition(const PointerEventData&) const {
     // The input system's primary pointer, not the event's own position.
-    Vec2 local;
-    if (!_canvas ||
-        !ScreenPointToLocalPointInRectangle(_canvas->transform(), world().pointerPosition(), local))
-        return {local.x, local.y, 0};
-    Rect r = _canvas->transform().rect();
-    int w = int(r.width), h = int(r.height);
-    return {float(int(local.x) + w / 2), float(int(local.y) + h / 2), 0};
+    return PointerPixel(_canvas.get(), world().pointerPosition());
 }
 
 void LineDrawer::LineTo(Vec3 start, Vec3 end) {
     IntRect dirty = painter_.LineTo(texture, start, end, blockWidth, blockHeight, ToRgba8(lineColor));
-    paintedSinceClear_ = Union(paintedSinceClear_, dirty);
+    paintedSinceClear_ = UnionRect(paintedSinceClear_, dirty);
     UploadTexture(dirty);
 }
 
@@ -180,7 +162,7 @@ IntRect LineDrawer::TakeChangedRect() {
 
 void LineDrawer::UploadTexture(IntRect rect) {
     if (rect.Empty()) return;
-    changedSinceTaken_ = Union(changedSinceTaken_, rect);
+    changedSinceTaken_ = UnionRect(changedSinceTaken_, rect);
     gameObject().MarkChanged();
     if (!textureId_) return;
     auto* library = world().GetSystem<TextureLibrary>();
