@@ -11,4 +11,8 @@ class UrlOpener {
     virtual bool Open(std::string_view url) = 0;
 };
 
+// The one rule every opener applies before handing an address on: http or https with a host,
+// or mailto with an address; no spaces or control characters; at most 8 KiB.
+bool IsOpenableUrl(std::string_view url);
+
 }  // namespace vindrel

@@ -11,17 +11,8 @@ extern char** environ;
 
 namespace vindrel::desktop {
 
-bool XdgUrlOpener::Acceptable(std::string_view url) {
-    bool scheme =
-        url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
-    if (!scheme || url.size() > 4096) return false;
-    for (char c : url)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
-    return true;
-}
-
 bool XdgUrlOpener::Open(std::string_view url) {
-    if (!Acceptable(url)) {
+    if (!IsOpenableUrl(url)) {
         std::fprintf(stderr, "[warning] url opener: refused %.*s\n", int(url.size()), url.data());
         return false;
     }

@@ -12,9 +12,8 @@ namespace vindrel::desktop {
 
 class XdgUrlOpener final : public UrlOpener {
   public:
-    // http, https and mailto addresses without spaces or control characters; others refused.
+    // Addresses that pass IsOpenableUrl; others are refused with a warning.
     bool Open(std::string_view url) override;
-    static bool Acceptable(std::string_view url);
     ~XdgUrlOpener() override;
 
   private:

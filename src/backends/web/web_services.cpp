@@ -142,22 +142,6 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 }  // namespace
 
-bool IsOpenableUrl(std::string_view url) {
-    if (std::any_of(url.begin(), url.end(), [](char c) {
-            const auto u = static_cast<unsigned char>(c);
-            return u <= 0x20 || u == 0x7F;
-        }))
-        return false;
-    if (StartsWithNoCase(url, "mailto:")) return url.size() > 7;
-    for (std::string_view scheme : {"https://", "http://"}) {
-        if (!StartsWithNoCase(url, scheme)) continue;
-        std::string_view rest = url.substr(scheme.size());
-        const size_t hostEnd = rest.find_first_of("/?#");
-        return hostEnd != 0 && !rest.empty();
-    }
-    return false;
-}
-
 bool WebUrlOpener::Open(std::string_view url) {
     if (!IsOpenableUrl(url)) {
         if (log_) log_->Write(LogLevel::Error, "url opener: refused to open \"" + std::string(url) + "\"");

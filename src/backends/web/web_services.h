@@ -24,10 +24,6 @@
 
 namespace vindrel::web {
 
-// Whether the address is one the game may open: http(s) with a host, or mailto; no spaces
-// or control characters anywhere.
-bool IsOpenableUrl(std::string_view url);
-
 class WebUrlOpener final : public UrlOpener {
   public:
     explicit WebUrlOpener(LogSink* log = nullptr) : log_(log) {}
