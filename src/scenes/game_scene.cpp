@@ -9,6 +9,7 @@
 #include "game/book/stage_navigation.h"
 #include "game/meta/present_progress.h"
 #include "game/meta/room_manager.h"
+#include "game/meta/skin_get_panel.h"
 #include "game/meta/skins.h"
 #include "game/stage/feedback.h"
 #include "game/stage/hint_btn.h"
@@ -16,11 +17,13 @@
 #include "game/stage/line_drawer.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/rating_panel.h"
+#include "scenes/game/collection.h"
 #include "scenes/game/effects.h"
 #include "scenes/game/gift_progress.h"
 #include "scenes/game/hint.h"
 #include "scenes/game/managers.h"
 #include "scenes/game/next_button.h"
+#include "scenes/game/pen_skins.h"
 #include "scenes/game/promotion_clip.h"
 #include "scenes/game/rating_panel.h"
 #include "scenes/game/settings_panel.h"
@@ -54,8 +57,11 @@ void BuildGameScene(World& world) {
     RatingPanel& rating = BuildRatingPanel(kit, root);
     SkinGetPanel& skinGet = BuildSkinGetPanel(kit, root);
     BuildSettingsPanel(kit, root, settingsOpen);
+    CollectionRefs collection = BuildCollection(kit, root);
 
     ManagerRefs managers = BuildManagers(world);
+    SetUpPenSkins(kit, managers.skins, *cursors.pencil.GetComponent<Image>(), collection.openButtonPen);
+    WireCollection(world, collection, managers.skins);
     std::vector<ImageSetModel> models = BuildStageRecords(kit, area);
 
     ImageSet& imageSet = area.imageSet;

@@ -15,6 +15,7 @@
 #include "game/foundation/total_coin_observer.h"
 #include "game/meta/present_progress.h"
 #include "game/meta/room_manager.h"
+#include "game/meta/skin_get_panel.h"
 #include "game/meta/skins.h"
 #include "game/notify/firebase_event_sender.h"
 #include "game/sdk/loom.h"

@@ -1,7 +1,8 @@
 // MaxManager: the mediation ad manager of the game scene. It connects to no mediation service:
-// its first activation starts the publisher SDK through the ad facade, interstitial readiness
-// is the publisher SDK's, no rewarded video of its own is ever ready, and every other service
-// call does nothing. The game's advertisements all go through ZorvaSDKManager.
+// its first activation starts the publisher SDK through the ad facade and loads the record of
+// pens got, interstitial readiness is the publisher SDK's, no rewarded video of its own is
+// ever ready, and every other service call does nothing. The game's advertisements all go
+// through ZorvaSDKManager.
 #pragma once
 #include <string>
 

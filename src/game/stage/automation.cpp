@@ -4,6 +4,8 @@
 #include "engine/world.h"
 #include "game/foundation/cleared_stage_level.h"
 #include "game/foundation/total_coin_observer.h"
+#include "game/meta/skins.h"
+#include "game/meta/zorva_logic_manager.h"
 #include "game/stage/stage_manager.h"
 #include "platform/memory_pref_store.h"
 #include "platform/pref_store.h"
@@ -28,6 +30,15 @@ nlohmann::json GameStateJson(World& world) {
     }
     if (TotalCoinObserver* wallet = TotalCoinObserver::Singleton.get()) j["coins"] = wallet->Coin.Value();
     j["clearedLevel"] = int(ClearedStageLevel::Value);
+    if (SkinImageSetter* skins = world.FindObjectOfType<SkinImageSetter>()) {
+        j["wornSkin"] = skins->SelectedSkinId();
+        nlohmann::json unlocked = nlohmann::json::object();
+        for (const auto& [id, isUnlocked] : skins->UnlockedStates())
+            unlocked[std::to_string(id)] = isUnlocked;
+        j["unlockedSkins"] = unlocked;
+    }
+    if (ZorvaLogicManager* pens = world.FindObjectOfType<ZorvaLogicManager>())
+        j["gotPens"] = pens->penGotList;
     nlohmann::json prefs = nlohmann::json::object();
     for (const PrefStore::Entry& e : Prefs(world).List()) {
         switch (e.type) {

@@ -15,6 +15,7 @@
 #include "game/foundation/wbn_utils.h"
 #include "game/meta/present_progress.h"
 #include "game/meta/room_manager.h"
+#include "game/meta/skin_get_panel.h"
 #include "game/meta/skins.h"
 #include "game/notify/firebase_event_sender.h"
 #include "game/sdk/wbn_sdk_manager.h"
@@ -208,9 +209,10 @@ void StageManager::ShowNextBtn() {
 void StageManager::ShowSkinGetPanelIfNeed(int level) {
     if (!_progress || !_penSkinImageSetter || !_skinGetPanel) return;
     if (!_progress->IsPresentPhase(level) || _penSkinImageSetter->IsUnlockCompleted()) return;
-    SkinImageSet next = _penSkinImageSetter->NextSkin();
-    _skinGetPanel->SetSkinImage(next.GiftPageSprite);
-    _skinGetPanel->SetCurrSkinId(next.Id);
+    std::optional<SkinImageSet> next = _penSkinImageSetter->NextSkin();
+    if (!next) return;
+    _skinGetPanel->SetSkinImage(next->GiftPageSprite);
+    _skinGetPanel->SetCurrSkinId(next->Id);
     _skinGetPanel->SetRewardSkinWear([self = Ref<StageManager>(this)](int id) {
         if (self) self->WearNewSkin(id);
     });

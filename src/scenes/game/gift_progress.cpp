@@ -15,15 +15,20 @@ PresentProgress& BuildGiftProgress(SceneKit& kit, GameObject& root) {
         Image& part =
             kit.Picture(fmt::format("Part{}", i), &progressObject, i == 4 ? "ui/sparkle.png" : "ui/coin.png",
                         {-280.f + 140.f * float(i), 0}, {80, 80});
-        // The current part bobs; "Speed" (1 on the current part, 0 elsewhere) drives it.
+        // The current part bobs twice when a stage starts and when it is solved; "Speed" (1 on
+        // the current part, 0 elsewhere) drives it. It then rests, so a still screen is not
+        // redrawn.
         Animator& bob = part.gameObject().AddComponent<Animator>();
         AnimationClip clip;
         clip.name = "Bob";
-        clip.length = 0.8f;
-        clip.Add("", AnimatedProperty::LocalScaleX,
-                 AnimationCurve::Make({{0, 1}, {0.4f, 1.18f}, {0.8f, 1}}, Interpolation::Smooth));
-        clip.Add("", AnimatedProperty::LocalScaleY,
-                 AnimationCurve::Make({{0, 1}, {0.4f, 1.18f}, {0.8f, 1}}, Interpolation::Smooth));
+        clip.length = 0.9f;
+        clip.loop = false;
+        const auto bobs = [] {
+            return AnimationCurve::Make({{0, 1}, {0.22f, 1.2f}, {0.45f, 1}, {0.67f, 1.2f}, {0.9f, 1}},
+                                        Interpolation::Smooth);
+        };
+        clip.Add("", AnimatedProperty::LocalScaleX, bobs());
+        clip.Add("", AnimatedProperty::LocalScaleY, bobs());
         bob.AddState({"Bob", clip, 1, "Speed"});
         progress._progressParts.push_back(Ref<Image>(&part));
     }
