@@ -26,10 +26,10 @@ constexpr Color DOT_OTHER = {0.85f, 0.8f, 0.74f, 1};
 
 Button& BuildOpenButton(SceneKit& kit, GameObject& root, Image*& pen) {
     Button& open =
-        kit.PictureButton("CollectionOpenBtn", &root, "ui/btn_collection.png", {-440, 830}, {150, 150});
-    Image& worn = kit.Picture("WornPen", &open.gameObject(), "pens/classic_worn.png", {8, 20}, {118, 118});
+        kit.PictureButton("CollectionOpenBtn", &root, "ui/btn_collection.png", {-440, 680}, {140, 140});
+    Image& worn = kit.Picture("WornPen", &open.gameObject(), "pens/classic_worn.png", {8, 22}, {108, 108});
     pen = &worn;
-    kit.Label("Label", &open.gameObject(), "画笔", 36, {0, -70}, {150, 50}, palette::WHITE)
+    kit.Label("Label", &open.gameObject(), "画笔", 34, {0, -54}, {140, 46}, palette::WHITE)
         .gameObject()
         .AddComponent<Outline>()
         .SetEffectColor(palette::INK);

@@ -1,4 +1,4 @@
-// The pen collection screen: its open button at the top left (the worn pen in a pencil cup,
+// The pen collection screen: its open button on the left under the settings gear (the worn pen in a pencil cup,
 // CollectionOpenBtn), the full-screen panel with pages of skin slots the player swipes
 // through (slots named Skin<id> once the catalogue is laid over them), page dots, the
 // confetti and the close cross. BuildCollection makes the screen in drawing order;
