@@ -1,9 +1,8 @@
-// The pen collection screen: its open button on the left under the settings gear (the worn pen in a pencil cup,
-// CollectionOpenBtn), the full-screen panel with pages of skin slots the player swipes
-// through (slots named Skin<id> once the catalogue is laid over them), page dots, the
-// confetti and the close cross. BuildCollection makes the screen in drawing order;
-// WireCollection adds the screen's logic on its own object, made after the ad manager so that
-// it starts once the record of pens got is loaded.
+// The pen collection screen: its open button on the left under the settings gear (the worn pen in a pencil
+// cup, CollectionOpenBtn), the full-screen panel with pages of skin slots the player swipes through (slots
+// named Skin<id> once the catalogue is laid over them), page dots, the confetti and the close cross.
+// BuildCollection makes the screen in drawing order; WireCollection adds the screen's logic on its own
+// object, made after the ad manager so that it starts once the record of pens got is loaded.
 #pragma once
 #include <vector>
 
