@@ -26,6 +26,7 @@
 #include "scenes/game/pen_skins.h"
 #include "scenes/game/promotion_clip.h"
 #include "scenes/game/rating_panel.h"
+#include "scenes/game/room_screen.h"
 #include "scenes/game/settings_panel.h"
 #include "scenes/game/skin_get_panel.h"
 #include "scenes/game/stage_area.h"
@@ -49,6 +50,7 @@ void BuildGameScene(World& world) {
     NextButtonRefs next = BuildNextButton(kit, root);
     HintRefs hint = BuildHint(kit, root);
     Button& settingsOpen = BuildSettingsButton(kit, root);
+    RoomButtonRefs roomButton = BuildRoomButton(kit, root);
     Button& clip = BuildPromotionClip(kit, root);
     EffectRefs effects = BuildEffects(kit, root);
     DiamondAnimator& coins = BuildCoinFlight(kit, root, topBar.coinIcon);
@@ -62,6 +64,7 @@ void BuildGameScene(World& world) {
     ManagerRefs managers = BuildManagers(world);
     SetUpPenSkins(kit, managers.skins, *cursors.pencil.GetComponent<Image>(), collection.openButtonPen);
     WireCollection(world, collection, managers.skins);
+    BuildRoomScreen(kit, root, managers.rooms, roomButton);  // over every other panel
     std::vector<ImageSetModel> models = BuildStageRecords(kit, area);
 
     ImageSet& imageSet = area.imageSet;

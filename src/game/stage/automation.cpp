@@ -3,6 +3,7 @@
 #include "engine/services.h"
 #include "engine/world.h"
 #include "game/foundation/cleared_stage_level.h"
+#include "game/foundation/room_level.h"
 #include "game/foundation/total_coin_observer.h"
 #include "game/meta/skins.h"
 #include "game/meta/zorva_logic_manager.h"
@@ -39,6 +40,7 @@ nlohmann::json GameStateJson(World& world) {
     }
     if (ZorvaLogicManager* pens = world.FindObjectOfType<ZorvaLogicManager>())
         j["gotPens"] = pens->penGotList;
+    j["roomLevel"] = int(RoomLevel::Value);
     nlohmann::json prefs = nlohmann::json::object();
     for (const PrefStore::Entry& e : Prefs(world).List()) {
         switch (e.type) {
