@@ -155,9 +155,10 @@ BuyRefs BuildBuyButton(SceneKit& kit, GameObject& panel) {
 }  // namespace
 
 RoomButtonRefs BuildRoomButton(SceneKit& kit, GameObject& root) {
-    Button& open = kit.PictureButton("RoomOpenBtn", &root, "ui/room/btn_room.png", {-430, 835}, {150, 150});
-    WhiteLabel(kit, open.gameObject(), "Label", "小屋", 40, {0, -58}, {140, 50});
-    Image& badge = kit.Picture("Badge", &open.gameObject(), "ui/room/badge.png", {54, 54}, {56, 56});
+    // Beside the settings gear, in the top band.
+    Button& open = kit.PictureButton("RoomOpenBtn", &root, "ui/room/btn_room.png", {-285, 835}, {130, 130});
+    WhiteLabel(kit, open.gameObject(), "Label", "小屋", 36, {0, -50}, {130, 46});
+    Image& badge = kit.Picture("Badge", &open.gameObject(), "ui/room/badge.png", {46, 46}, {52, 52});
     badge.gameObject().SetActive(false);
     open.gameObject().SetActive(false);
     return {open, badge.gameObject()};
