@@ -4,13 +4,15 @@
 # desktop, headless and web builds all read the same tree.
 #
 # Stage pictures (assets/stages/NNN/*.svg) are baked at 1000x1000; UI art at the size
-# its SVG declares. Each file is its own build rule, so only changed sources re-bake.
+# its SVG declares. Each stage's after picture is also baked small (thumb.png), at the size
+# the stage list draws it (VINDREL_STAGE_THUMB_SIZE, the list's THUMBNAIL_SIZE). Each file is its own build rule, so only changed sources re-bake.
 # Folders and files are globbed at configure time (CONFIGURE_DEPENDS re-checks the glob
 # on every build), so adding a stage needs no CMake edit.
 
 set(VINDREL_ASSETS_SOURCE_DIR ${PROJECT_SOURCE_DIR}/assets)
 set(VINDREL_ASSETS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/assets)
 set(VINDREL_STAGE_PICTURE_SIZE 1000)
+set(VINDREL_STAGE_THUMB_SIZE 220)
 
 find_program(VINDREL_RSVG_CONVERT rsvg-convert)
 if(NOT VINDREL_RSVG_CONVERT)
@@ -52,6 +54,17 @@ foreach(rel IN LISTS vindrel_svg_files)
     COMMENT "Baking ${rel}"
     VERBATIM)
   list(APPEND vindrel_asset_outputs ${out})
+  if(rel MATCHES "^stages/[^/]+/after\\.svg$")
+    set(thumb ${out_dir}/thumb.png)
+    add_custom_command(
+      OUTPUT ${thumb}
+      COMMAND ${VINDREL_RSVG_CONVERT} -w ${VINDREL_STAGE_THUMB_SIZE} -h ${VINDREL_STAGE_THUMB_SIZE} -f png
+              -o ${thumb} ${VINDREL_ASSETS_SOURCE_DIR}/${rel}
+      DEPENDS ${VINDREL_ASSETS_SOURCE_DIR}/${rel} ${out}
+      COMMENT "Baking the thumbnail of ${rel}"
+      VERBATIM)
+    list(APPEND vindrel_asset_outputs ${thumb})
+  endif()
 endforeach()
 
 set(vindrel_stage_ids)

@@ -3,7 +3,8 @@
 #   web_stage.sh BAKED_ASSETS HOST_FONTS PAGE_DIR CORE_DIR SITE_DIR STAMP
 # CORE_DIR gets what the game reads at start (preloaded into vindrel.data): settings, the
 # remote values, UI art, the font atlas and every stage.json. SITE_DIR gets the page and,
-# under assets/stages/, the stage pictures fetched later. Only changed files are rewritten;
+# under assets/stages/, the stage pictures fetched later (and the stage list's thumbnails,
+# fetched only when a list item shows one). Only changed files are rewritten;
 # STAMP is touched when the preloaded set changed.
 set -euo pipefail
 baked=$1 fonts=$2 page=$3 core=$4 site=$5 stamp=$6
@@ -48,7 +49,7 @@ for dir in "$baked"/stages/*/; do
     id=$(basename "$dir")
     [ -f "$dir/stage.json" ] || continue
     put "$dir/stage.json" "$core/stages/$id/stage.json" core
-    for pic in before after; do
+    for pic in before after thumb; do
         [ -f "$dir/$pic.png" ] || continue
         put "$(optimised "$dir/$pic.png" "stages/$id/$pic.png" art)" "$site/assets/stages/$id/$pic.png"
     done

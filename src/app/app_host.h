@@ -38,6 +38,7 @@ class UrlOpener;
 class Haptics;
 class DeviceInfo;
 class AudioControl;
+class AssetFetch;
 
 // The platform services a target brings; each must outlive the host.
 struct HostServices {
@@ -45,7 +46,8 @@ struct HostServices {
     UrlOpener* urlOpener = nullptr;
     Haptics* haptics = nullptr;
     DeviceInfo* device = nullptr;
-    AudioControl* audio = nullptr;  // null: the SDK setup's silent stand-in
+    AudioControl* audio = nullptr;     // null: the SDK setup's silent stand-in
+    AssetFetch* assetFetch = nullptr;  // null: every asset file is on disk
 };
 
 struct HostOptions {

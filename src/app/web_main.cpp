@@ -142,7 +142,8 @@ bool WebApp::Init(std::string& error) {
                                                    .urlOpener = &urlOpener_,
                                                    .haptics = &haptics_,
                                                    .device = &device_,
-                                                   .audio = audio_.get()},
+                                                   .audio = audio_.get(),
+                                                   .assetFetch = fetcher_.get()},
                                       std::move(options));
     if (!host_->sdk()) LogError("web: " + host_->sdkError());
 

@@ -16,6 +16,7 @@ class LocalNotifications;
 class JavaRuntime;
 class Settings;
 class RemoteConfigSource;
+class AssetFetch;
 class World;
 
 struct Services {
@@ -28,6 +29,7 @@ struct Services {
     JavaRuntime* java = nullptr;
     const Settings* settings = nullptr;
     RemoteConfigSource* remoteConfig = nullptr;  // the publisher's remote values; none: defaults
+    AssetFetch* assetFetch = nullptr;            // files fetched on demand; none: all on disk
 };
 
 // The current World's services (all absent without a current World).

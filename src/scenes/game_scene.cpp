@@ -6,6 +6,7 @@
 #include "engine/effects/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
+#include "game/book/stage_list_manager.h"
 #include "game/book/stage_navigation.h"
 #include "game/meta/present_progress.h"
 #include "game/meta/room_manager.h"
@@ -30,6 +31,7 @@
 #include "scenes/game/settings_panel.h"
 #include "scenes/game/skin_get_panel.h"
 #include "scenes/game/stage_area.h"
+#include "scenes/game/stage_list.h"
 #include "scenes/game/stage_records.h"
 #include "scenes/game/top_bar.h"
 #include "scenes/kept_managers.h"
@@ -56,6 +58,7 @@ void BuildGameScene(World& world) {
     DiamondAnimator& coins = BuildCoinFlight(kit, root, topBar.coinIcon);
     DrawCursorRefs cursors = BuildDrawCursors(kit, root);
     // Panels and screens, above everything else; each is modal while it is shown.
+    StageListManager& stageList = BuildStageList(kit, root);
     RatingPanel& rating = BuildRatingPanel(kit, root);
     SkinGetPanel& skinGet = BuildSkinGetPanel(kit, root);
     BuildSettingsPanel(kit, root, settingsOpen);
@@ -66,6 +69,7 @@ void BuildGameScene(World& world) {
     WireCollection(world, collection, managers.skins);
     BuildRoomScreen(kit, root, managers.rooms, roomButton);  // over every other panel
     std::vector<ImageSetModel> models = BuildStageRecords(kit, area);
+    for (const ImageSetModel& model : models) stageList._stageIds.push_back(model.Id);
 
     ImageSet& imageSet = area.imageSet;
     imageSet.telopErase = Ref<GameObject>(&area.telopErase.gameObject());
@@ -93,7 +97,7 @@ void BuildGameScene(World& world) {
         ._progress = Ref<PresentProgress>(&progress),
         ._skinGetPanel = Ref<SkinGetPanel>(&skinGet),
         ._penSkinImageSetter = Ref<SkinImageSetter>(&managers.skins),
-        ._stageList = Ref<StageListManager>(&managers.stageList),
+        ._stageList = Ref<StageListManager>(&stageList),
         ._pager = Ref<StageFlip>(&managers.pager),
         ._hintBtnHead = Ref<GameObject>(&hint.hintBtnHead),
         ._dAnim = Ref<DiamondAnimator>(&coins),

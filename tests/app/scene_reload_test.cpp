@@ -10,6 +10,7 @@
 #include "game/ads/interface_adapter.h"
 #include "game/ads/reward_integrator.h"
 #include "game/ads/zorva_sdk_manager.h"
+#include "game/book/stage_list_manager.h"
 #include "game/book/stage_navigation.h"
 #include "game/config/remote_config_data_store.h"
 #include "game/foundation/total_coin_observer.h"

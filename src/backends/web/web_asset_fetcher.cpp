@@ -51,10 +51,11 @@ EM_JS(void, web_fetch_setup, (const char* baseUrl, const char* fsRoot), {
     };
     f.request = function(path, urgent) {
         var s = f.state[path] || 0;
-        if (urgent && !f.urgent[path]) f.urgent[path] = true;
+        var wasUrgent = !!f.urgent[path];
+        if (urgent && !wasUrgent) f.urgent[path] = true;
         if (s === 2 || s === 3 || s === 4) return;
         if (s === 1) {
-            if (!urgent) return;
+            if (!urgent || wasUrgent) return;  // asked for every frame while it waits: once is enough
             f.queue.splice(f.queue.indexOf(path), 1);
         }
         f.state[path] = 1;
@@ -90,6 +91,18 @@ AssetState WebAssetFetcher::State(const std::string& relativePath) const {
 bool WebAssetFetcher::Settled(const std::string& relativePath) const {
     const AssetState s = State(relativePath);
     return s == AssetState::Ready || s == AssetState::Failed;
+}
+
+AssetFetch::Availability WebAssetFetcher::Need(const std::string& relativePath) {
+    Request(relativePath, true);
+    switch (State(relativePath)) {
+        case AssetState::Ready:
+            return Availability::Ready;
+        case AssetState::Failed:
+            return Availability::Failed;
+        default:
+            return Availability::Pending;
+    }
 }
 
 }  // namespace vindrel::web

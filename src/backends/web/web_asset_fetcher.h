@@ -1,5 +1,6 @@
-// No platform service: how the web target gets its asset files (desktop and headless read them
-// from disk), written into the file system the game's readers use.
+// How the web target gets its asset files (desktop and headless read them from disk), written
+// into the file system the game's readers use; also the AssetFetch service through which the
+// game asks for the files it fetches only when needed (the stage list's thumbnails).
 //
 // Fetches asset files over HTTP in the background and writes each into emscripten's
 // in-memory file system once it has fully arrived, so code that reads files (std::ifstream)
@@ -13,11 +14,13 @@
 #pragma once
 #include <string>
 
+#include "platform/asset_fetch.h"
+
 namespace vindrel::web {
 
 enum class AssetState { Unknown, Queued, Fetching, Ready, Failed };
 
-class WebAssetFetcher {
+class WebAssetFetcher final : public AssetFetch {
   public:
     // Files are fetched from `baseUrl` + path (relative to the page) into `fsRoot` + "/" + path.
     WebAssetFetcher(std::string baseUrl, std::string fsRoot);
@@ -26,6 +29,8 @@ class WebAssetFetcher {
     AssetState State(const std::string& relativePath) const;
     // Ready or Failed: nothing more will happen to the file.
     bool Settled(const std::string& relativePath) const;
+    // An urgent Request, and the file's state as the game reads it.
+    Availability Need(const std::string& relativePath) override;
 };
 
 }  // namespace vindrel::web

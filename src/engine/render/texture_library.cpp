@@ -34,9 +34,12 @@ TextureLibrary::TextureLibrary(World& world, RenderDevice* device, std::string a
 
 TextureLibrary::~TextureLibrary() {
     world_.RemoveSystem(this);
-    if (device_)
+    if (device_) {
         for (auto& [path, sprite] : cache_)
             if (sprite.texture) device_->DestroyTexture(sprite.texture);
+        for (auto& [path, held] : held_)
+            if (held.sprite.texture) device_->DestroyTexture(held.sprite.texture);
+    }
 }
 
 std::string TextureLibrary::PathOf(std::string_view relativePath) const {
@@ -49,7 +52,39 @@ bool TextureLibrary::Exists(std::string_view relativePath) const {
 
 Sprite TextureLibrary::Load(std::string_view relativePath) {
     if (auto it = cache_.find(relativePath); it != cache_.end()) return it->second;
-    std::string path = PathOf(relativePath);
+    Sprite sprite;
+    if (auto held = held_.find(relativePath); held != held_.end()) {
+        sprite = held->second.sprite;  // kept from now on; its holders' releases do nothing
+        held_.erase(held);
+    } else {
+        sprite = Decode(PathOf(relativePath));
+    }
+    cache_.emplace(std::string(relativePath), sprite);
+    return sprite;
+}
+
+Sprite TextureLibrary::Acquire(std::string_view relativePath) {
+    if (auto it = cache_.find(relativePath); it != cache_.end()) return it->second;
+    auto it = held_.find(relativePath);
+    if (it == held_.end())
+        it = held_.emplace(std::string(relativePath), Held{Decode(PathOf(relativePath))}).first;
+    ++it->second.holders;
+    return it->second.sprite;
+}
+
+void TextureLibrary::Release(std::string_view relativePath) {
+    if (cache_.count(relativePath)) return;
+    auto it = held_.find(relativePath);
+    if (it == held_.end()) {
+        LogWarning("TextureLibrary: released " + std::string(relativePath) + ", which nobody holds");
+        return;
+    }
+    if (--it->second.holders > 0) return;
+    if (device_ && it->second.sprite.texture) device_->DestroyTexture(it->second.sprite.texture);
+    held_.erase(it);
+}
+
+Sprite TextureLibrary::Decode(const std::string& path) const {
     Sprite sprite;
     if (device_) {
         Bitmap bitmap = LoadBitmapOrPlaceholder(path);  // logs a missing or broken file
@@ -63,7 +98,6 @@ Sprite TextureLibrary::Load(std::string_view relativePath) {
         }
         sprite.pixelSize = {float(w), float(h)};
     }
-    cache_.emplace(std::string(relativePath), sprite);
     return sprite;
 }
 

@@ -27,6 +27,7 @@ std::vector<GameObject*> InfiniteScroll::ActiveChildren() const {
 }
 
 std::vector<GameObject*> InfiniteScroll::CurrentItems() const {
+    if (!init) return {};  // the children are the templates until Init takes them
     return ActiveChildren();
 }
 

@@ -29,7 +29,8 @@ class InfiniteScroll : public ScrollRect {
 
     // Takes the templates and fills the view; runs once (a second call is logged and ignored).
     void Init();
-    // The content's active children in child order, those about to be destroyed left out.
+    // The content's active children in child order, those about to be destroyed left out;
+    // none before Init (the children are the templates then).
     std::vector<GameObject*> CurrentItems() const;
     bool initialized() const { return init; }
 

@@ -1,22 +1,11 @@
-// The stage list's choice and the stage pager, as far as the stage flow uses them: the list
-// publishes the 0-based index of a chosen day; the pager turns the book's page. The list
-// screen and the page-curl book come with the book feature.
+// The stage pager, as far as the stage flow uses it: it turns the book's page. The page-curl
+// book comes with the book feature.
 #pragma once
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/reactive.h"
 
 namespace vindrel {
-
-class StageListManager : public Component {
-  public:
-    const EventStream<int>& OnClickOne() const { return onClickOne_; }
-    // The player chose the day at `index` (0-based).
-    void Choose(int index) const { onClickOne_.OnNext(index); }
-
-  private:
-    EventStream<int> onClickOne_;
-};
 
 class StageFlip : public Component {
   public:

@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "game/ads/reward_integrator.h"
 #include "game/ads/zorva_sdk_manager.h"
+#include "game/book/stage_list_manager.h"
 #include "game/book/stage_navigation.h"
 #include "game/config/remote_config_data_store.h"
 #include "game/config/static_online_params.h"

@@ -18,7 +18,6 @@ namespace vindrel {
 ManagerRefs BuildManagers(World& world) {
     GameObject& managers = world.CreateObject("Managers");
     SkinImageSetter& skins = managers.AddComponent<SkinImageSetter>();
-    StageListManager& stageList = managers.AddComponent<StageListManager>();
     StageFlip& pager = managers.AddComponent<StageFlip>();
     RoomManager& rooms = managers.AddComponent<RoomManager>();
     managers.AddComponent<TimeScaler>();
@@ -30,7 +29,7 @@ ManagerRefs BuildManagers(World& world) {
     FindOrAdd<InterfaceAdapter>(world, "InterfaceAdapter");
     FindOrAdd<MaxManager>(world, "MaxManager");
     FindOrAdd<StaticOnlineParams>(world, "StaticOnlineParams");  // reads and parses once the SDK runs
-    return {skins, stageList, pager, rooms};
+    return {skins, pager, rooms};
 }
 
 }  // namespace vindrel

@@ -8,12 +8,10 @@ namespace vindrel {
 class RoomManager;
 class SkinImageSetter;
 class StageFlip;
-class StageListManager;
 class World;
 
 struct ManagerRefs {
     SkinImageSetter& skins;
-    StageListManager& stageList;
     StageFlip& pager;
     RoomManager& rooms;
 };
