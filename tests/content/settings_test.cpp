@@ -41,4 +41,26 @@ TEST(ShippedSettings, EveryWebAddressIsAPageOfOurs) {
     EXPECT_GE(seen, 4u);  // the promotion's picture and store page, privacy and terms
 }
 
+// The feedback mail goes to an address of ours too.
+TEST(ShippedSettings, EveryMailAddressIsOneOfOurs) {
+    const std::regex ours(R"([A-Za-z0-9._+-]+@vindrel\.example)");
+    size_t seen = 0;
+    for (const char* name : {"settings.json", "sdk_settings.json"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(fs::path(VINDREL_SOURCE_DIR) / "assets" / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+        ASSERT_TRUE(j.is_object());
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!it.value().is_string()) continue;
+            const std::string value = it.value();
+            if (value.find('@') == std::string::npos || value.find("://") != std::string::npos) continue;
+            EXPECT_TRUE(std::regex_match(value, ours)) << it.key() << ": " << value;
+            ++seen;
+        }
+    }
+    EXPECT_GE(seen, 1u);  // the support address
+}
+
 }  // namespace

@@ -3,11 +3,15 @@
 #include "engine/services.h"
 #include "engine/world.h"
 #include "game/foundation/cleared_stage_level.h"
+#include "game/foundation/instagram_follow_button_tapped.h"
 #include "game/foundation/room_level.h"
+#include "game/foundation/sound_active.h"
 #include "game/foundation/total_coin_observer.h"
+#include "game/foundation/vibration_active.h"
 #include "game/meta/skins.h"
 #include "game/meta/zorva_logic_manager.h"
 #include "game/stage/stage_manager.h"
+#include "game/ui/rating_panel.h"
 #include "platform/memory_pref_store.h"
 #include "platform/pref_store.h"
 
@@ -41,6 +45,11 @@ nlohmann::json GameStateJson(World& world) {
     if (ZorvaLogicManager* pens = world.FindObjectOfType<ZorvaLogicManager>())
         j["gotPens"] = pens->penGotList;
     j["roomLevel"] = int(RoomLevel::Value);
+    // The switches and one-time marks as the game reads them (a stored 2 is off).
+    j["settings"] = {{"sound", bool(SoundActive::Value)},
+                     {"vibration", bool(VibrationActive::Value)},
+                     {"followRewardPaid", bool(InstagramFollowButtonTapped::Value)}};
+    j["ratingOffered"] = Prefs(world).GetInt(RatingPanel::ALREADY_RATED_KEY, -1) == 1;
     nlohmann::json prefs = nlohmann::json::object();
     for (const PrefStore::Entry& e : Prefs(world).List()) {
         switch (e.type) {

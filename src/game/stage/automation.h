@@ -11,8 +11,9 @@ namespace vindrel {
 
 class World;
 
-// scene, level, stageId, isSucceeded, wrongCount, coins, clearedLevel, the last DrawResult
-// and every key and value of the saved store.
+// scene, level, stageId, isSucceeded, wrongCount, coins, clearedLevel, the last DrawResult,
+// the settings as read (sound, vibration, followRewardPaid), whether the rating panel has been
+// offered, and every key and value of the saved store.
 nlohmann::json GameStateJson(World& world);
 // The answer line of the stage being played, in world units (empty when none).
 std::vector<Vec2> CurrentAnswerLine(World& world);
