@@ -1,5 +1,7 @@
 #include "game/meta/skins.h"
 
+#include <utility>
+
 #include "engine/log.h"
 #include "engine/services.h"
 #include "game/foundation/prefs_utility.h"
@@ -28,19 +30,18 @@ void SkinImageSetter::Awake() {
     defaults->Set(defaultId, true);
 
     int selected = prefs.GetInt(_selectedIndexPrefsKey, defaultId);
-    bool keepSavedSelection = false;
     if (!_skinSetDic.count(selected)) {
         LogWarning("SkinImageSetter: the worn skin " + std::to_string(selected) +
                    " is not in the catalogue; wearing the default skin " + std::to_string(defaultId));
         selected = defaultId;
-        keepSavedSelection = true;
+        skipSelectedWrite_ = true;
     }
     _selected.SetValue(selected);
 
     const bool mapSaved = prefs.HasKey(_unlockStatePrefsKey);
     SkinUnlockMapPtr loaded = PrefsUtility::LoadDict(_unlockStatePrefsKey, defaults);
-    const bool keepSavedMap = mapSaved && loaded == defaults;  // saved but unreadable
-    if (keepSavedMap) {
+    skipUnlockMapWrite_ = mapSaved && loaded == defaults;  // saved but unreadable
+    if (skipUnlockMapWrite_) {
         LogWarning("SkinImageSetter: the saved unlock map under \"" + _unlockStatePrefsKey +
                    "\" cannot be read; only the default skin is unlocked until the next unlock");
     }
@@ -49,15 +50,15 @@ void SkinImageSetter::Awake() {
     _unlockStateDic.SetValue(loaded);
 
     _selected
-        .Subscribe([this, skip = keepSavedSelection](int id) mutable {
+        .Subscribe([this](int id) {
             ShowWorn(id);
-            if (std::exchange(skip, false)) return;
+            if (std::exchange(skipSelectedWrite_, false)) return;
             Prefs().SetInt(_selectedIndexPrefsKey, id);
         })
         .AddTo(*this);
     OnUnlockedStatesChanged()
-        .Subscribe([this, skip = keepSavedMap](const SkinUnlockMapPtr& map) mutable {
-            if (std::exchange(skip, false)) return;
+        .Subscribe([this](const SkinUnlockMapPtr& map) {
+            if (std::exchange(skipUnlockMapWrite_, false)) return;
             PrefsUtility::SaveDict(_unlockStatePrefsKey, *map);
         })
         .AddTo(*this);

@@ -72,6 +72,9 @@ class SkinImageSetter : public Component {
     std::map<int, SkinImageSet> _skinSetDic;
     ReactiveValue<int> _selected{NO_SKIN};
     ReactiveValue<SkinUnlockMapPtr> _unlockStateDic{std::make_shared<SkinUnlockMap>()};
+    // Set when the saved value was unusable: the write-back made on subscribing is skipped.
+    bool skipSelectedWrite_ = false;
+    bool skipUnlockMapWrite_ = false;
 };
 
 }  // namespace vindrel
