@@ -155,10 +155,10 @@ BuyRefs BuildBuyButton(SceneKit& kit, GameObject& panel) {
 }  // namespace
 
 RoomButtonRefs BuildRoomButton(SceneKit& kit, GameObject& root) {
-    // Beside the settings gear, in the top band.
-    Button& open = kit.PictureButton("RoomOpenBtn", &root, "ui/room/btn_room.png", {-285, 835}, {130, 130});
-    WhiteLabel(kit, open.gameObject(), "Label", "小屋", 36, {0, -50}, {130, 46});
-    Image& badge = kit.Picture("Badge", &open.gameObject(), "ui/room/badge.png", {46, 46}, {52, 52});
+    // Under the coin counter, across from the collection button.
+    Button& open = kit.PictureButton("RoomOpenBtn", &root, "ui/room/btn_room.png", {435, 680}, {140, 140});
+    WhiteLabel(kit, open.gameObject(), "Label", "小屋", 38, {0, -54}, {140, 48});
+    Image& badge = kit.Picture("Badge", &open.gameObject(), "ui/room/badge.png", {50, 50}, {54, 54});
     badge.gameObject().SetActive(false);
     open.gameObject().SetActive(false);
     return {open, badge.gameObject()};

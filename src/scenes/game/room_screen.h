@@ -1,4 +1,4 @@
-// The room: its open button on the game screen (top left, with the badge that says the next
+// The room: its open button on the game screen (top right, with the badge that says the next
 // item is affordable) and the room screen, modal while it is shown: the room with its items,
 // the coin counter, the buy button and the way back.
 #pragma once
