@@ -70,9 +70,9 @@ void InfiniteScroll::Update() {
     const float H = GetDimension(t().sizeDelta());
     const float C = GetDimension(contentRect().sizeDelta());
     const float P = GetDimension(contentRect().localPosition().xy());
-    if (H > C - P * s)
+    if (H > C - P * s && CanAddAtEnd())
         NewItemAtEnd();
-    else if (P * s < H * 0.5f)
+    else if (P * s < H * 0.5f && CanAddAtStart())
         NewItemAtStart();
     else
         RemoveItems();
@@ -237,6 +237,14 @@ void InfiniteVerticalGridScroll::Add(int& i) {
 void InfiniteVerticalGridScroll::Subtract(int& i) {
     InfiniteScroll::Subtract(i);
     --startViewIndex;
+}
+
+bool InfiniteVerticalGridScroll::CanAddAtStart() const {
+    return startViewIndex > 0 && !itemTemplates.empty();
+}
+
+bool InfiniteVerticalGridScroll::CanAddAtEnd() const {
+    return endViewIndex <= MaxCount - 1 && !itemTemplates.empty();
 }
 
 GameObject* InfiniteVerticalGridScroll::NewItemAtEnd() {

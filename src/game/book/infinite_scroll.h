@@ -9,7 +9,9 @@
 //
 // Each frame exactly one step runs (D = the scroll axis, s = OneOrMinusOne, H = D(view size),
 // C = D(content size), P = D(content local position)): append at the end while H > C - P*s,
-// else add at the start while P*s < H/2, else remove the items far out of sight.
+// else add at the start while P*s < H/2, else remove the items far out of sight. At an end of
+// the grid's list, where nothing can be added, the removal runs instead: a view resting at
+// its list's start (or end) still lets go of the items far beyond the other edge.
 //
 // InfiniteVerticalScroll and InfiniteHorizontalScroll scroll without end, their templates
 // repeating in a cycle. InfiniteVerticalGridScroll numbers its items 0..MaxCount-1, adds and
@@ -58,6 +60,9 @@ class InfiniteScroll : public ScrollRect {
     virtual GameObject& InstantiateNextItem(int itemType);
     virtual void Subtract(int& i);
     virtual void Add(int& i);
+    // Whether NewItemAtStart / NewItemAtEnd could make an item now.
+    virtual bool CanAddAtStart() const { return !itemTemplates.empty(); }
+    virtual bool CanAddAtEnd() const { return !itemTemplates.empty(); }
 
     // Moves the content along the scroll axis for an item added (+) or removed (-) at the start.
     void ShiftForStartItem(Vec2 vector);
@@ -125,6 +130,8 @@ class InfiniteVerticalGridScroll : public InfiniteScroll {
     GameObject* NewItemAtEnd() override;
     void Subtract(int& i) override;
     void Add(int& i) override;
+    bool CanAddAtStart() const override;
+    bool CanAddAtEnd() const override;
 
   private:
     GridLayoutGroup* Grid() const;

@@ -12,6 +12,8 @@ namespace vindrel {
 
 namespace {
 
+constexpr Vec2 DAY_PLATE_POSITION{0, 835};  // the top bar's day label
+constexpr Vec2 DAY_PLATE_TAP{340, 130};     // the plate less its ribbon tails: the coin icon is beside it
 constexpr Vec2 PANEL_SIZE{1000, 1600};
 constexpr Vec2 GRID_SIZE{900, 1400};
 constexpr Vec2 CELL_SIZE{270, 330};
@@ -46,8 +48,14 @@ void BuildDayTemplate(SceneKit& kit, GameObject& content) {
 }  // namespace
 
 StageListManager& BuildStageList(SceneKit& kit, GameObject& root) {
-    Button& open =
-        kit.PictureButton("StageListOpenBtn", &root, "ui/btn_stage_list.png", {-282, 835}, {120, 120});
+    // The day label opens the list: a tap area over its plate, with a calendar badge that says so.
+    GameObject& openArea = kit.Node("StageListOpenBtn", &root, DAY_PLATE_POSITION, DAY_PLATE_TAP);
+    Image& tap = openArea.AddComponent<Image>();
+    tap.SetColor({1, 1, 1, 0});
+    tap.SetRaycastTarget(true);
+    Image& badge = kit.Picture("Badge", &openArea, "ui/btn_stage_list.png", {-160, -45}, {84, 84});
+    Button& open = openArea.AddComponent<Button>();
+    open.targetGraphic = Ref<Graphic>(&badge);
 
     GameObject& screen = kit.Node("StageList", &root, {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
     GameObject& bg = kit.Node("StageBg", &screen, {0, -40}, PANEL_SIZE);

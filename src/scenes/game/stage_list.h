@@ -1,7 +1,8 @@
-// The stage list: its open button beside the day label, and the screen it opens, modal while it
-// is shown: a paper sheet with a title ribbon and a close button over a recycling grid of day
-// cards (lock and check marks, a cleared day's small after picture). Hidden at start; the grid
-// makes its first cards when it is first shown.
+// The stage list: the day label opens it (a tap area over the label's plate, with a calendar
+// badge that says so), and the screen it opens, modal while it is shown: a paper sheet with a
+// title ribbon and a close button over a recycling grid of day cards (lock and check marks, a
+// cleared day's small after picture). Hidden at start; the grid makes its first cards when it
+// is first shown.
 #pragma once
 
 namespace vindrel {

@@ -177,6 +177,24 @@ TEST_F(GridTest, AtTheListStartNothingIsAddedAboveAndTheContentIsLeftToTheScroll
     EXPECT_EQ(Indices().front(), 0);
 }
 
+// Back at the list's start at once (a jump, or a content resting a hair below the top edge),
+// nothing can be added above, and the rows made on the way down go again.
+TEST_F(GridTest, BackAtTheListStartTheRowsFarBelowAreLetGo) {
+    Make();
+    Settle(*grid);
+    const size_t settled = Alive(*grid);
+    for (int step = 0; step < 10; ++step) {
+        MoveContentBy({0, 240});
+        Settle(*grid);
+    }
+    ASSERT_GT(grid->StartViewIndex(), 0);
+    grid->SetVerticalNormalizedPosition(1);
+    MoveContentBy({0, -0.01f});
+    for (int frame = 0; frame < 60; ++frame) runner.Frame();
+    EXPECT_EQ(grid->StartViewIndex(), 0);
+    EXPECT_EQ(Alive(*grid), settled);
+}
+
 struct EndCase {
     int maxCount;
     size_t lastRow;  // items in the last row
