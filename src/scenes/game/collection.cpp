@@ -93,9 +93,6 @@ CollectionRefs BuildCollection(SceneKit& kit, GameObject& root) {
     Button& open = BuildOpenButton(kit, root, openButtonPen);
 
     GameObject& panel = kit.Node("CollectionPanel", &root, {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
-    kit.Node("Veil", &panel, {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT})
-        .AddComponent<Image>()
-        .SetColor({0x3D / 255.f, 0x2F / 255.f, 0x2B / 255.f, 0.55f});
     kit.Picture("Sheet", &panel, "ui/collection_panel.png", {0, -10}, {1000, 1560});
     kit.Label("Title", &panel, "画笔收藏", 68, {0, 690}, {700, 110}, palette::WHITE)
         .gameObject()
@@ -153,7 +150,7 @@ CollectionRefs BuildCollection(SceneKit& kit, GameObject& root) {
         .AddTo(dots);
 
     ParticleSystem& confetti = BuildConfetti(kit, panel);
-    kit.Modal(panel);
+    kit.Modal(panel).GetComponent<Image>()->SetColor(palette::DIM);
     panel.SetActive(false);
     // Beside the panel, not in it: the list shows and hides the two together.
     Button& close =

@@ -8,10 +8,6 @@ namespace vindrel {
 
 SkinGetPanel& BuildSkinGetPanel(SceneKit& kit, GameObject& root) {
     GameObject& panel = kit.Node("SkinGetPanel", &root, {0, 40}, {720, 900});
-    // A dim veil over the game behind the panel.
-    kit.Node("Veil", &panel, {0, -40}, {REFERENCE_WIDTH, REFERENCE_HEIGHT})
-        .AddComponent<Image>()
-        .SetColor({0x3D / 255.f, 0x2F / 255.f, 0x2B / 255.f, 0.55f});
     kit.Picture("Sheet", &panel, "ui/panel.png", {}, {720, 900});
     Image& ribbon = kit.Picture("Ribbon", &panel, "ui/day_plate.png", {0, 430}, {480, 156});
     kit.Label("Title", &ribbon.gameObject(), "新画笔！", 64, {0, 8}, {440, 120}, palette::WHITE)
@@ -28,14 +24,11 @@ SkinGetPanel& BuildSkinGetPanel(SceneKit& kit, GameObject& root) {
         .gameObject()
         .AddComponent<Outline>()
         .SetEffectColor(palette::INK);
-    // A plain text button: its image only takes the taps.
-    GameObject& cancelObject = kit.Node("SkinCancelBtn", &panel, {0, -392}, {300, 80});
-    cancelObject.AddComponent<Image>().SetColor({1, 1, 1, 0});
-    Button& cancel = cancelObject.AddComponent<Button>();
-    kit.Label("Label", &cancel.gameObject(), "先不用了", 40, {}, {300, 80}, Color::FromRgba(0x9A8478FF));
+    Button& cancel =
+        kit.TextButton("SkinCancelBtn", &panel, "先不用了", 42, {0, -392}, {300, 80}, palette::LINK);
     Button& close = kit.PictureButton("SkinCloseBtn", &panel, "ui/btn_close.png", {320, 410}, {110, 110});
 
-    kit.Modal(panel);
+    kit.Modal(panel).GetComponent<Image>()->SetColor(palette::DIM);
     SkinGetPanel& skinGet = panel.AddComponent<SkinGetPanel>();
     skinGet._getBtn = Ref<Button>(&get);
     skinGet._cancelBtn = Ref<Button>(&cancel);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
 #include "backends/headless/sqlite_pref_store.h"
 #include "game/foundation/prefs_utility.h"
 
@@ -96,6 +97,37 @@ TEST_F(PrefsCommandTest, DecodesSavedCollectionsAsJson) {
     const CommandResult plain = RunPrefs({"get", "--decode", "plain"});
     EXPECT_EQ(plain.code, 2);
     EXPECT_NE(plain.err.find("plain"), std::string::npos) << plain.err;
+}
+
+// The unlock map the game itself saves after a gift, read back by the support command; the
+// replay reaches the gift panel and the collection by the names automation uses.
+TEST_F(PrefsCommandTest, DecodesThePenUnlockMapTheGameSaved) {
+    ASSERT_EQ(RunPrefs({"set", "ClearedLevel", "2", "--type", "int"}).code, 0);
+    const std::string replay = tmp_ + "/pens.jsonl";
+    std::ofstream(replay) << R"({"t":0.5,"type":"solve"}
+{"t":2.0,"type":"click","target":"SkinGetBtn"}
+{"t":2.5,"type":"click","target":"CollectionOpenBtn"}
+{"t":3.0,"type":"click","target":"Skin0"}
+{"t":3.5,"type":"dump-state","file":")" +
+                                 tmp_ + R"(/state.json"}
+)";
+    const std::string run = Quoted(std::string(VINDREL_BINARY_DIR) + "/src/vindrel") +
+                            " --headless --ads instant --data-dir " + Quoted(dir_) + " --replay " +
+                            Quoted(replay) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    const CommandResult decoded = RunPrefs({"get", "--decode", "PenSkinUnlockStates"});
+    EXPECT_EQ(decoded.code, 0) << decoded.err;
+    EXPECT_EQ(decoded.out,
+              R"({"0":true,"1":true,"2":false,"3":false,"4":false,"5":false,"6":false,"7":false,"8":false,)"
+              R"("9":false,"10":false,"11":false})"
+              "\n");
+    EXPECT_EQ(RunPrefs({"get", "PenSkinSelected"}).out, "0\n")
+        << "worn 1 by the gift, then 0 in the collection";
+    EXPECT_EQ(RunPrefs({"get", "Zorva_PenID_1"}).out, "1\n");
+    const nlohmann::json state = nlohmann::json::parse(Slurp(tmp_ + "/state.json"), nullptr, false);
+    EXPECT_EQ(state["gotPens"], nlohmann::json::array({0, 1}));
+    EXPECT_EQ(state["wornSkin"], 0);
+    EXPECT_EQ(state["unlockedSkins"]["1"], true);
 }
 
 TEST_F(PrefsCommandTest, RefusesBadUsageUnknownKeysAndBadValues) {
