@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -177,15 +178,46 @@ std::vector<StageRecord> LoadStageCatalog(const std::string& assetRoot) {
     return records;
 }
 
+namespace {
+
+// The signed remainder, so a level below 1 wraps instead of indexing before the list.
+size_t IndexOfLevel(int64_t level, size_t size) {
+    const int64_t n = int64_t(size);
+    return size_t(((level - 1) % n + n) % n);
+}
+
+// A stride for walking n shipped stages: coprime to n, so the walk visits each once in n
+// steps, and at least 2, so a pick moved on by one (see StageIdForLevel) never lands on the
+// next level's pick. Near n / golden ratio, so days that follow each other look unrelated.
+int64_t WalkStride(size_t n) {
+    if (n < 3) return 1;
+    const int64_t size = int64_t(n), ideal = std::llround(double(n) * 0.618);
+    for (int64_t d = 0; d < size; ++d)
+        for (int64_t k : {ideal - d, ideal + d})
+            if (k >= 2 && k < size && std::gcd(k, size) == 1) return k;
+    return size - 1;  // coprime to every n >= 3; not reached
+}
+
+}  // namespace
+
 int StageIdForLevel(int64_t level, const std::vector<int>& configured, const std::vector<int>& available) {
-    // The signed remainder, so a level below 1 wraps instead of indexing before the list.
-    auto at = [level](const std::vector<int>& ids) {
-        const int64_t n = int64_t(ids.size());
-        return ids[size_t(((level - 1) % n + n) % n)];
+    auto shipped = [&available](int id) {
+        return std::find(available.begin(), available.end(), id) != available.end();
     };
-    const int id = configured.empty() ? 0 : at(configured);
-    if (available.empty() || std::find(available.begin(), available.end(), id) != available.end()) return id;
-    return at(available);
+    auto configuredAt = [&configured](int64_t l) {
+        return configured.empty() ? 0 : configured[IndexOfLevel(l, configured.size())];
+    };
+    const int id = configuredAt(level);
+    if (available.empty() || shipped(id)) return id;
+    // A level without its own record: a shipped stage picked from the level alone, walking
+    // the shipped list with a stride, so the same day always shows the same picture and
+    // consecutive such days differ. When the level before plays its own record and the pick
+    // is that very stage, the next one along is taken instead.
+    const size_t n = available.size();
+    const size_t pick = size_t((int64_t(IndexOfLevel(level, n)) * WalkStride(n)) % int64_t(n));
+    const int before = configuredAt(level - 1);
+    if (available[pick] == before && shipped(before)) return available[(pick + 1) % n];
+    return available[pick];
 }
 
 }  // namespace vindrel

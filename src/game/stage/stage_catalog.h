@@ -46,10 +46,12 @@ bool ReadStageIndex(const std::string& assetRoot, std::vector<int>& ids, std::st
 // Every valid record listed in the index under `assetRoot`, in index order. Bad records are
 // logged and left out; an index that ReadStageIndex refuses gives an empty list and a log error.
 std::vector<StageRecord> LoadStageCatalog(const std::string& assetRoot);
-// The stage a level plays: the configured list's entry for it (the lists wrap round) when that
-// stage is available, else the available list's entry for it; with no stage available, the
-// configured entry (0 when that list is empty too). Levels below 1 wrap as well. 64-bit, so
-// that callers may look past the last int level.
+// The stage a level plays: the configured list's entry for it (the list wraps round) when that
+// stage is available. Any other level plays an available stage chosen by the level alone,
+// never the stage of the level before (given two available stages or more; with exactly two,
+// only when that level plays its configured stage), so a day replayed later shows the same
+// picture. With no stage available, the configured entry (0 when that list is empty too).
+// Levels below 1 wrap as well. 64-bit, so that callers may look past the last int level.
 int StageIdForLevel(int64_t level, const std::vector<int>& configured, const std::vector<int>& available);
 // "#RRGGBB" or "#RRGGBBAA".
 bool ParseHexColor(const std::string& text, Color& out);

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "engine/log.h"
+#include "game/config/remote_config_data_store.h"
+#include "support/paths.h"
 
 namespace vindrel {
 namespace {
@@ -94,7 +99,7 @@ TEST(StageCatalog, IndexWithoutStagesIsRefusedWithTheFileAndWhatItShouldHold) {
     EXPECT_EQ(ids, (std::vector<int>{85, 1}));
 }
 
-TEST(StageCatalog, StageIdForLevelTakesTheConfiguredStageWhenAvailableElseTheAvailableOne) {
+TEST(StageCatalog, StageIdForLevelTakesTheConfiguredStageWhenAvailableElseOneChosenByTheLevel) {
     const std::vector<int> configured{5, 9, 2}, available{1, 2, 3, 5};
     struct Case {
         int64_t level;
@@ -103,19 +108,68 @@ TEST(StageCatalog, StageIdForLevelTakesTheConfiguredStageWhenAvailableElseTheAva
     };
     for (const Case& c : {
              Case{1, configured, available, 5},  // configured and available
-             Case{2, configured, available, 2},  // 9 is not available: the available list's 2nd
              Case{3, configured, available, 2},
              Case{4, configured, available, 5},  // the configured list wraps
-             Case{6, configured, {1, 2, 3}, 2},  // 5 unavailable: available[(6-1) % 3]
+             // 9 is not available: the walk of stride 3 over four stages picks available[3],
+             // 5, which level 1 plays, so the one after it
+             Case{2, configured, available, 1},
+             Case{2, {}, available, 5},  // no configured list: the walk's pick itself
+             Case{3, {}, available, 3},
              Case{0, configured, available, 2},  // below 1 wraps backwards: configured[2]
-             Case{-4, configured, {7, 8}, 8},    // neither has it: available[(-5) mod 2]
+             Case{-4, configured, {7, 8}, 8},    // neither has it: the walk wraps backwards too
              Case{int64_t(2147483647) + 2, configured, available, 2},  // past the last int level: 2^31 mod 3
-             Case{3, {}, available, 3},   // no configured list: the available one's
              Case{2, configured, {}, 9},  // nothing available: the configured entry
              Case{2, {}, {}, 0},
          }) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         EXPECT_EQ(StageIdForLevel(c.level, c.configured, c.available), c.id);
+    }
+}
+
+// Days without a record of their own, over long runs of levels: each plays an available
+// stage, never the one of the day before, and the same one whenever it is asked for.
+TEST(StageCatalog, ALevelWithoutItsRecordNeverRepeatsTheLevelBefore) {
+    std::vector<int> shipped;
+    std::string problem;
+    ASSERT_TRUE(ReadStageIndex(test::ASSETS, shipped, problem)) << problem;
+    std::vector<int> firstThirty, odd, six;
+    for (int id = 1; id <= 30; ++id) firstThirty.push_back(id);
+    for (int id = 1; id <= 30; id += 2) odd.push_back(id);
+    for (int id = 10; id <= 60; id += 10) six.push_back(id);
+    struct Case {
+        const char* what;
+        std::vector<int> configured, available;
+    };
+    const Case cases[] = {
+        {"the game's order over the shipped stages", RemoteConfigDataStore::DefaultStageIdList(), shipped},
+        {"records and gaps alternate", firstThirty, odd},
+        {"one record among gaps", {3, 40, 41, 42}, {1, 2, 3}},
+        {"a record that the walk picks next", {2, 9, 9, 9, 9}, {1, 2, 3, 4}},
+        {"no configured list, six stages", {}, six},
+        {"no configured list, three stages", {}, {7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto shippedHas = [&](int id) { return std::count(c.available.begin(), c.available.end(), id) > 0; };
+        std::map<int64_t, int> played;
+        for (int64_t level = -60; level <= 1200; ++level)
+            played[level] = StageIdForLevel(level, c.configured, c.available);
+        for (int64_t level = 1200; level > -60; --level) {
+            ASSERT_EQ(StageIdForLevel(level, c.configured, c.available), played[level]) << "level " << level;
+            const int entry = StageIdForLevel(level, c.configured, {});  // the configured one
+            if (!c.configured.empty() && shippedHas(entry)) {
+                ASSERT_EQ(played[level], entry) << "level " << level;
+                continue;
+            }
+            ASSERT_TRUE(shippedHas(played[level])) << "level " << level;
+            ASSERT_NE(played[level], played[level - 1]) << "level " << level;
+        }
+        if (c.configured.empty()) {  // every stage comes round once in as many days
+            std::set<int> round;
+            for (int64_t level = 400; level < 400 + int64_t(c.available.size()); ++level)
+                round.insert(played[level]);
+            EXPECT_EQ(round.size(), c.available.size());
+        }
     }
 }
 
