@@ -146,7 +146,7 @@ BuyRefs BuildBuyButton(SceneKit& kit, GameObject& panel) {
     Animator& animator = buy.gameObject().AddComponent<Animator>();
     AddBreath(animator);
     Image& coin = kit.Picture("CoinImage", &buy.gameObject(), "ui/coin.png", {-150, 6}, {96, 96});
-    Image& reward = kit.Picture("RewardImage", &buy.gameObject(), "ui/room/video.png", {-150, 6}, {96, 96});
+    Image& reward = kit.Picture("RewardImage", &buy.gameObject(), "ui/video_icon.png", {-150, 6}, {100, 78});
     reward.gameObject().SetActive(false);
     Text& price = WhiteLabel(kit, buy.gameObject(), "NeedCoinText", "100", 60, {45, 6}, {270, 110});
     return {buy, animator, coin, reward, price};
