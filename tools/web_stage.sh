@@ -39,8 +39,9 @@ put() { # source destination [core]
     return 0
 }
 for f in settings.json sdk_settings.json remote_config.json stages/index.json; do put "$baked/$f" "$core/$f" core; done
-for f in "$baked"/ui/*.png; do
-    name=ui/$(basename "$f")
+for f in "$baked"/ui/*.png "$baked"/ui/*/*.png; do  # the UI art and its folders (the room's)
+    [ -f "$f" ] || continue
+    name=${f#"$baked"/}
     put "$(optimised "$f" "$name" art)" "$core/$name" core
 done
 put "$fonts/ui_font.json" "$core/fonts/ui_font.json" core

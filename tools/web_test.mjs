@@ -2,7 +2,8 @@
 // The web build's browser test: on a phone-sized touch page in headless chromium, load the
 // game, wait for the game scene, solve day 1 with a touch drag along its answer line (read
 // from assets/stages/001/stage.json and mapped onto the page as the game lays it out), see
-// the success state, press next, see day 2, reload and find day 2 kept.
+// the success state, press next, see day 2, reload and find day 2 kept; then, as a player on
+// day 11 with 150 coins, open the room and buy its first item.
 //   node tools/web_test.mjs [SITE_DIR] [ARTEFACT_DIR]
 // Screenshots go to ARTEFACT_DIR (build/web-test by default).
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -123,6 +124,29 @@ try {
     throw new Error(`after a reload: level ${state.level}, cleared ${state.clearedLevel}, label ${dayAgain && dayAgain.text}`);
   await page.screenshot({ path: join(artefacts, 'reloaded.png') });
   pass('after a reload the progress is kept: day 2, 1 day cleared');
+
+  // The room: a player on day 11 with 150 coins opens it from its button and buys the rug.
+  await page.goto('about:blank');
+  await page.addInitScript(() => {
+    if (sessionStorage.getItem('vindrel.test.room')) return;
+    sessionStorage.setItem('vindrel.test.room', '1');
+    localStorage.setItem('vindrel.prefs', JSON.stringify({ format: 1, values: { ClearedLevel: ['int', 10], TotalCoin: ['int', 150] } }));
+  });
+  await loadGame(page, url, 'the room');
+  const tapObject = async (path) => {
+    const rect = await waitFor(page, (p) => {
+      const o = window.vindrel.scene().objects.find((x) => x.path === p);
+      return o && o.active ? o.rect : null;
+    }, path, 10000, path);
+    await tap(page, cdp, { x: box.x + (rect.x + rect.width / 2) / ratio, y: box.y + (rect.y + rect.height / 2) / ratio });
+  };
+  await tapObject('Canvas/RoomOpenBtn');
+  await tapObject('Canvas/RoomPanel/BuyBtn');
+  state = await waitFor(page, () => { const s = window.vindrel.state(); return s.roomLevel === 1 ? s : null; }, null, 10000, 'the first room item');
+  if (state.coins !== 50) throw new Error(`the rug should leave 50 coins, found ${state.coins}`);
+  await page.waitForTimeout(1200);
+  await page.screenshot({ path: join(artefacts, 'room.png') });
+  pass('on day 11 the room opens from its button and the first item costs 100 of 150 coins');
 
   if (problems.length) throw new Error(problems.join('\n'));
   pass('no page errors');
