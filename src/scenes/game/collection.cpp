@@ -20,7 +20,7 @@ namespace {
 constexpr int PAGE_COUNT = 2;
 constexpr int COLUMNS = 3, ROWS = 3;
 constexpr float SLOT = 250, SLOT_STEP = 295;
-constexpr Vec2 PAGE_SIZE{920, 1000};
+constexpr Vec2 PAGE_EXTENT{920, 1000};
 constexpr Color DOT_CURRENT = palette::WARM;
 constexpr Color DOT_OTHER = {0.85f, 0.8f, 0.74f, 1};
 
@@ -102,10 +102,10 @@ CollectionRefs BuildCollection(SceneKit& kit, GameObject& root) {
               Color::FromRgba(0x8A6F62FF));
 
     // The pages, side by side in a row that the player swipes; the view shows one at a time.
-    GameObject& view = kit.Node("Pages", &panel, {0, -20}, PAGE_SIZE);
+    GameObject& view = kit.Node("Pages", &panel, {0, -20}, PAGE_EXTENT);
     view.AddComponent<Image>().SetColor({1, 1, 1, 0});  // takes drags that start between slots
     view.AddComponent<RectMask>().showMaskGraphic = false;
-    GameObject& row = kit.Node("PageRow", &view, {}, {PAGE_SIZE.x * PAGE_COUNT, PAGE_SIZE.y});
+    GameObject& row = kit.Node("PageRow", &view, {}, {PAGE_EXTENT.x * PAGE_COUNT, PAGE_EXTENT.y});
     row.transform().SetAnchors({0, 0.5f}, {0, 0.5f});
     row.transform().SetPivot({0, 0.5f});
     row.transform().SetAnchoredPosition({0, 0});
@@ -116,8 +116,8 @@ CollectionRefs BuildCollection(SceneKit& kit, GameObject& root) {
     std::vector<CollectionPage*> pages;
     std::vector<CollectionItem*> items;
     for (int p = 0; p < PAGE_COUNT; ++p) {
-        GameObject& pageObject =
-            kit.Node("Page" + std::to_string(p + 1), &row, {PAGE_SIZE.x * (float(p) + 0.5f), 0}, PAGE_SIZE);
+        GameObject& pageObject = kit.Node("Page" + std::to_string(p + 1), &row,
+                                          {PAGE_EXTENT.x * (float(p) + 0.5f), 0}, PAGE_EXTENT);
         pageObject.transform().SetAnchors({0, 0.5f}, {0, 0.5f});
         CollectionPage& page = pageObject.AddComponent<CollectionPage>();
         for (int i = 0; i < COLUMNS * ROWS; ++i) {
