@@ -2,9 +2,9 @@
 # Stages the web site's files (called by the web build, see tools/web_site.cmake):
 #   web_stage.sh BAKED_ASSETS HOST_FONTS PAGE_DIR CORE_DIR SITE_DIR STAMP
 # CORE_DIR gets what the game reads at start (preloaded into vindrel.data): settings, the
-# remote values, UI art, the font atlas and every stage.json. SITE_DIR gets the page and,
-# under assets/stages/, the stage pictures fetched later (and the stage list's thumbnails,
-# fetched only when a list item shows one). Only changed files are rewritten;
+# remote values, UI art, the pens' pictures, the font atlas and every stage.json. SITE_DIR gets
+# the page and, under assets/stages/, the stage pictures fetched later (and the stage list's
+# thumbnails, fetched only when a list item shows one). Only changed files are rewritten;
 # STAMP is touched when the preloaded set changed.
 set -euo pipefail
 baked=$1 fonts=$2 page=$3 core=$4 site=$5 stamp=$6
@@ -39,7 +39,7 @@ put() { # source destination [core]
     return 0
 }
 for f in settings.json sdk_settings.json remote_config.json stages/index.json; do put "$baked/$f" "$core/$f" core; done
-for f in "$baked"/ui/*.png "$baked"/ui/*/*.png; do  # the UI art and its folders (the room's)
+for f in "$baked"/ui/*.png "$baked"/ui/*/*.png "$baked"/pens/*.png; do  # UI art, its folders, the pens
     [ -f "$f" ] || continue
     name=${f#"$baked"/}
     put "$(optimised "$f" "$name" art)" "$core/$name" core

@@ -8,10 +8,10 @@
 namespace vindrel {
 
 namespace {
-bool Shown(const Ref<GameObject>& o) {
+bool PartShown(const Ref<GameObject>& o) {
     return o && o->activeInHierarchy();
 }
-void SetShown(const Ref<GameObject>& o, bool shown) {
+void ShowPart(const Ref<GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
 }
 }  // namespace
@@ -29,8 +29,8 @@ void CollectionItem::SetSkinActive(bool active) {
     isActive_ = active;
     const bool got = ZorvaLogicManager::Instance(world())->getHasGotPenById(ItemId);
     const bool free = got || active;
-    SetShown(_lockSurface, !free);
-    SetShown(_videoBg, free && !got);
+    ShowPart(_lockSurface, !free);
+    ShowPart(_videoBg, free && !got);
     if (Button) Button->SetInteractable(free);
 }
 
@@ -41,13 +41,13 @@ Observable<int> CollectionItem::OnButtonTapped() const {
 }
 
 int CollectionItem::Tapped() {
-    if (Shown(_videoBg)) {
+    if (PartShown(_videoBg)) {
         ZorvaSDKManager::Instance(world())->PlayRewardAd("pen_store", [self = Ref<CollectionItem>(this)] {
             if (self) self->OnStoreVideoRewarded();
         });
         return SkinImageSetter::NO_SKIN;
     }
-    if (!Shown(_lockSurface)) return ItemId;
+    if (!PartShown(_lockSurface)) return ItemId;
     return SkinImageSetter::NO_SKIN;
 }
 

@@ -17,14 +17,14 @@ namespace vindrel {
 
 namespace {
 
-constexpr int PAGE_COUNT = 2;
-constexpr int COLUMNS = 3, ROWS = 3;
-constexpr float SLOT = 250, SLOT_STEP = 295;
-constexpr Vec2 PAGE_EXTENT{920, 1000};
-constexpr Color DOT_CURRENT = palette::WARM;
-constexpr Color DOT_OTHER = {0.85f, 0.8f, 0.74f, 1};
+constexpr int COLLECTION_PAGES = 2;
+constexpr int COLLECTION_COLUMNS = 3, COLLECTION_ROWS = 3;
+constexpr float COLLECTION_SLOT = 250, COLLECTION_SLOT_STEP = 295;
+constexpr Vec2 COLLECTION_PAGE_SIZE{920, 1000};
+constexpr Color COLLECTION_DOT_CURRENT = palette::WARM;
+constexpr Color COLLECTION_DOT_OTHER = {0.85f, 0.8f, 0.74f, 1};
 
-Button& BuildOpenButton(SceneKit& kit, GameObject& root, Image*& pen) {
+Button& BuildCollectionOpenButton(SceneKit& kit, GameObject& root, Image*& pen) {
     Button& open =
         kit.PictureButton("CollectionOpenBtn", &root, "ui/btn_collection.png", {-440, 680}, {140, 140});
     Image& worn = kit.Picture("WornPen", &open.gameObject(), "pens/classic_worn.png", {8, 22}, {108, 108});
@@ -36,18 +36,20 @@ Button& BuildOpenButton(SceneKit& kit, GameObject& root, Image*& pen) {
     return open;
 }
 
-CollectionItem& BuildSlot(SceneKit& kit, GameObject& page, int index) {
-    const int column = index % COLUMNS, row = index / COLUMNS;
-    const Vec2 at{SLOT_STEP * float(column - 1), SLOT_STEP * float(1 - row) + 10};
+CollectionItem& BuildCollectionSlot(SceneKit& kit, GameObject& page, int index) {
+    const int column = index % COLLECTION_COLUMNS, row = index / COLLECTION_COLUMNS;
+    const Vec2 at{COLLECTION_SLOT_STEP * float(column - 1), COLLECTION_SLOT_STEP * float(1 - row) + 10};
     // Named by its place until the catalogue names it Skin<id>.
-    Image& tile = kit.Picture("Slot" + std::to_string(index), &page, "ui/slot_bg.png", at, {SLOT, SLOT});
+    Image& tile = kit.Picture("Slot" + std::to_string(index), &page, "ui/slot_bg.png", at,
+                              {COLLECTION_SLOT, COLLECTION_SLOT});
     GameObject& slot = tile.gameObject();
     Outline& outline = slot.AddComponent<Outline>();
     outline.SetEffectColor(Color::FromRgba(0xFF9F1CFF));
     outline.SetEffectDistance({9, 9});
     outline.SetEnabled(false);
     Button& button = kit.PictureButton("Icon", &slot, "pens/classic_icon.png", {0, 4}, {210, 210});
-    GameObject& lock = kit.Picture("Lock", &slot, "ui/slot_lock.png", {}, {SLOT, SLOT}).gameObject();
+    GameObject& lock =
+        kit.Picture("Lock", &slot, "ui/slot_lock.png", {}, {COLLECTION_SLOT, COLLECTION_SLOT}).gameObject();
     GameObject& video = kit.Picture("Video", &slot, "ui/video_badge.png", {78, 88}, {96, 72}).gameObject();
     video.SetActive(false);
     CollectionItem& item = slot.AddComponent<CollectionItem>();
@@ -58,7 +60,7 @@ CollectionItem& BuildSlot(SceneKit& kit, GameObject& page, int index) {
     return item;
 }
 
-ParticleSystem& BuildConfetti(SceneKit& kit, GameObject& panel) {
+ParticleSystem& BuildCollectionConfetti(SceneKit& kit, GameObject& panel) {
     GameObject& o = kit.Node("Confetti", &panel, {}, {10, 10});
     ParticleSystem& p = o.AddComponent<ParticleSystem>();
     p.SetSprite(kit.Art("ui/confetti.png"));
@@ -90,7 +92,7 @@ ParticleSystem& BuildConfetti(SceneKit& kit, GameObject& panel) {
 
 CollectionRefs BuildCollection(SceneKit& kit, GameObject& root) {
     Image* openButtonPen = nullptr;
-    Button& open = BuildOpenButton(kit, root, openButtonPen);
+    Button& open = BuildCollectionOpenButton(kit, root, openButtonPen);
 
     GameObject& panel = kit.Node("CollectionPanel", &root, {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
     kit.Picture("Sheet", &panel, "ui/collection_panel.png", {0, -10}, {1000, 1560});
@@ -102,30 +104,32 @@ CollectionRefs BuildCollection(SceneKit& kit, GameObject& root) {
               Color::FromRgba(0x8A6F62FF));
 
     // The pages, side by side in a row that the player swipes; the view shows one at a time.
-    GameObject& view = kit.Node("Pages", &panel, {0, -20}, PAGE_EXTENT);
+    GameObject& view = kit.Node("Pages", &panel, {0, -20}, COLLECTION_PAGE_SIZE);
     view.AddComponent<Image>().SetColor({1, 1, 1, 0});  // takes drags that start between slots
     view.AddComponent<RectMask>().showMaskGraphic = false;
-    GameObject& row = kit.Node("PageRow", &view, {}, {PAGE_EXTENT.x * PAGE_COUNT, PAGE_EXTENT.y});
+    GameObject& row =
+        kit.Node("PageRow", &view, {}, {COLLECTION_PAGE_SIZE.x * COLLECTION_PAGES, COLLECTION_PAGE_SIZE.y});
     row.transform().SetAnchors({0, 0.5f}, {0, 0.5f});
     row.transform().SetPivot({0, 0.5f});
     row.transform().SetAnchoredPosition({0, 0});
     PagedScrollRect& scroll = view.AddComponent<PagedScrollRect>();
     scroll.content = Ref<GameObject>(&row);
-    scroll.pageCount = PAGE_COUNT;
+    scroll.pageCount = COLLECTION_PAGES;
 
     std::vector<CollectionPage*> pages;
     std::vector<CollectionItem*> items;
-    for (int p = 0; p < PAGE_COUNT; ++p) {
-        GameObject& pageObject = kit.Node("Page" + std::to_string(p + 1), &row,
-                                          {PAGE_EXTENT.x * (float(p) + 0.5f), 0}, PAGE_EXTENT);
+    for (int p = 0; p < COLLECTION_PAGES; ++p) {
+        GameObject& pageObject =
+            kit.Node("Page" + std::to_string(p + 1), &row, {COLLECTION_PAGE_SIZE.x * (float(p) + 0.5f), 0},
+                     COLLECTION_PAGE_SIZE);
         pageObject.transform().SetAnchors({0, 0.5f}, {0, 0.5f});
         CollectionPage& page = pageObject.AddComponent<CollectionPage>();
-        for (int i = 0; i < COLUMNS * ROWS; ++i) {
-            CollectionItem& item = BuildSlot(kit, pageObject, i);
+        for (int i = 0; i < COLLECTION_COLUMNS * COLLECTION_ROWS; ++i) {
+            CollectionItem& item = BuildCollectionSlot(kit, pageObject, i);
             page._Items.push_back(Ref<CollectionItem>(&item));
             items.push_back(&item);
         }
-        if (p == PAGE_COUNT - 1) {
+        if (p == COLLECTION_PAGES - 1) {
             Text& soon = kit.Label("ComingSoon", &pageObject, "更多画笔，敬请期待", 44, {0, -150}, {800, 80},
                                    Color::FromRgba(0xB59C8CFF));
             page._comingSoonTxt = Ref<GameObject>(&soon.gameObject());
@@ -133,23 +137,23 @@ CollectionRefs BuildCollection(SceneKit& kit, GameObject& root) {
         pages.push_back(&page);
     }
 
-    GameObject& dots = kit.Node("PageDots", &panel, {0, -580}, {60.f * PAGE_COUNT, 40});
+    GameObject& dots = kit.Node("PageDots", &panel, {0, -580}, {60.f * COLLECTION_PAGES, 40});
     std::vector<Ref<Image>> dotImages;
-    for (int p = 0; p < PAGE_COUNT; ++p) {
+    for (int p = 0; p < COLLECTION_PAGES; ++p) {
         Image& dot = kit.Picture("Dot" + std::to_string(p + 1), &dots, "ui/page_dot.png",
-                                 {60.f * (float(p) - float(PAGE_COUNT - 1) / 2), 0}, {32, 32});
-        dot.SetColor(p == 0 ? DOT_CURRENT : DOT_OTHER);
+                                 {60.f * (float(p) - float(COLLECTION_PAGES - 1) / 2), 0}, {32, 32});
+        dot.SetColor(p == 0 ? COLLECTION_DOT_CURRENT : COLLECTION_DOT_OTHER);
         dotImages.push_back(Ref<Image>(&dot));
     }
     scroll.onPageChanged
         .Subscribe([dotImages](int current) {
             for (size_t p = 0; p < dotImages.size(); ++p)
                 if (Image* dot = dotImages[p].get())
-                    dot->SetColor(int(p) == current ? DOT_CURRENT : DOT_OTHER);
+                    dot->SetColor(int(p) == current ? COLLECTION_DOT_CURRENT : COLLECTION_DOT_OTHER);
         })
         .AddTo(dots);
 
-    ParticleSystem& confetti = BuildConfetti(kit, panel);
+    ParticleSystem& confetti = BuildCollectionConfetti(kit, panel);
     kit.Modal(panel).GetComponent<Image>()->SetColor(palette::DIM);
     panel.SetActive(false);
     // Beside the panel, not in it: the list shows and hides the two together.

@@ -11,10 +11,10 @@
 namespace vindrel {
 namespace {
 
-constexpr const char* MAP_KEY = "TestUnlockMap";
-constexpr const char* WORN_KEY = "TestWorn";
+constexpr const char* SKINS_TEST_MAP_KEY = "TestUnlockMap";
+constexpr const char* SKINS_TEST_WORN_KEY = "TestWorn";
 
-Sprite Picture(uint32_t id) {
+Sprite SkinPicture(uint32_t id) {
     return Sprite{TextureId{id}, {0, 0, 1, 1}, {128, 128}};
 }
 
@@ -30,17 +30,17 @@ struct SkinsTest : test::GameFixture {
         GameObject& o = world.CreateObject("Skins");
         o.SetActive(false);  // the fields are set before it wakes, as a scene sets them
         SkinImageSetter& s = o.AddComponent<SkinImageSetter>();
-        s._unlockStatePrefsKey = MAP_KEY;
-        s._selectedIndexPrefsKey = WORN_KEY;
+        s._unlockStatePrefsKey = SKINS_TEST_MAP_KEY;
+        s._selectedIndexPrefsKey = SKINS_TEST_WORN_KEY;
         s._targetSkin = Ref<Image>(pen);
         s._collectionSkinBtnImage = Ref<Image>(button);
         for (int id : ids)
-            s._skinSets.push_back({id, Picture(100 + id), Picture(200 + id), Picture(300 + id)});
+            s._skinSets.push_back({id, SkinPicture(100 + id), SkinPicture(200 + id), SkinPicture(300 + id)});
         o.SetActive(true);
         return s;
     }
     SkinUnlockMap Saved() {
-        auto map = PrefsUtility::Deserialize<SkinUnlockMap>(prefs.GetString(MAP_KEY));
+        auto map = PrefsUtility::Deserialize<SkinUnlockMap>(prefs.GetString(SKINS_TEST_MAP_KEY));
         return map ? *map : SkinUnlockMap{};
     }
 };
@@ -51,16 +51,16 @@ TEST_F(SkinsTest, AFirstRunUnlocksAndWearsTheFirstSkinAndSavesBothAtOnce) {
     EXPECT_EQ(s.UnlockedStates(), expected);
     EXPECT_EQ(Saved(), expected);
     EXPECT_EQ(s.SelectedSkinId(), 1);
-    EXPECT_EQ(prefs.GetInt(WORN_KEY, -1), 1);
-    EXPECT_EQ(pen->sprite(), Picture(101));
-    EXPECT_EQ(button->sprite(), Picture(101));
+    EXPECT_EQ(prefs.GetInt(SKINS_TEST_WORN_KEY, -1), 1);
+    EXPECT_EQ(pen->sprite(), SkinPicture(101));
+    EXPECT_EQ(button->sprite(), SkinPicture(101));
     ASSERT_TRUE(s.NextSkin());
     EXPECT_EQ(s.NextSkin()->Id, 2);
     EXPECT_FALSE(s.IsUnlockCompleted());
 }
 
 TEST_F(SkinsTest, ASavedMapGainsTheSkinsAddedSinceAsLocked) {
-    prefs.SetString(MAP_KEY, PrefsUtility::Serialize(SkinUnlockMap{{1, true}, {2, true}}));
+    prefs.SetString(SKINS_TEST_MAP_KEY, PrefsUtility::Serialize(SkinUnlockMap{{1, true}, {2, true}}));
     SkinImageSetter& s = Make({1, 2, 3});
     EXPECT_EQ(s.UnlockedStates(), (SkinUnlockMap{{1, true}, {2, true}, {3, false}}));
     EXPECT_EQ(s.NextSkin()->Id, 3);
@@ -83,12 +83,12 @@ TEST_F(SkinsTest, SelectingWearsShowsAndSavesOnlyARealChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.select);
-        prefs.DeleteKey(WORN_KEY);
+        prefs.DeleteKey(SKINS_TEST_WORN_KEY);
         s.Select(c.select);
         EXPECT_EQ(s.SelectedSkinId(), c.worn);
-        EXPECT_EQ(pen->sprite(), Picture(100 + c.worn));
-        EXPECT_EQ(button->sprite(), Picture(100 + c.worn));
-        EXPECT_EQ(prefs.HasKey(WORN_KEY), c.saves);
+        EXPECT_EQ(pen->sprite(), SkinPicture(100 + c.worn));
+        EXPECT_EQ(button->sprite(), SkinPicture(100 + c.worn));
+        EXPECT_EQ(prefs.HasKey(SKINS_TEST_WORN_KEY), c.saves);
     }
     EXPECT_EQ(pushed, (std::vector<int>{1, 3, 2}));
     EXPECT_TRUE(log.Contains("SkinImageSetter: there is no skin 42 to wear"));
@@ -117,7 +117,8 @@ TEST_F(SkinsTest, EveryUnlockPushesANewMapThatIsSavedUntilNothingIsLeftToOffer) 
 }
 
 TEST_F(SkinsTest, ASavedEntryOfARemovedSkinNeverHoldsBackTheEnd) {
-    prefs.SetString(MAP_KEY, PrefsUtility::Serialize(SkinUnlockMap{{1, true}, {2, true}, {9, false}}));
+    prefs.SetString(SKINS_TEST_MAP_KEY,
+                    PrefsUtility::Serialize(SkinUnlockMap{{1, true}, {2, true}, {9, false}}));
     SkinImageSetter& s = Make({1, 2});
     EXPECT_TRUE(s.IsUnlockCompleted());
     EXPECT_FALSE(s.NextSkin());
@@ -150,29 +151,29 @@ TEST_F(SkinsTest, UnusableSavedValuesFallBackAndAreKeptUntilARealChange) {
         SCOPED_TRACE(c.name);
         prefs.Clear();
         log.Clear();
-        if (!c.map.empty()) prefs.SetString(MAP_KEY, c.map);
-        prefs.SetInt(WORN_KEY, c.worn);
+        if (!c.map.empty()) prefs.SetString(SKINS_TEST_MAP_KEY, c.map);
+        prefs.SetInt(SKINS_TEST_WORN_KEY, c.worn);
         SkinImageSetter& s = Make({1, 2, 3});
         EXPECT_TRUE(log.Contains(c.logLine));
         EXPECT_EQ(s.SelectedSkinId(), 1);
-        EXPECT_EQ(pen->sprite(), Picture(101));
+        EXPECT_EQ(pen->sprite(), SkinPicture(101));
         const bool mapBad = c.map != goodMap;
         EXPECT_EQ(s.UnlockedStates(), mapBad ? SkinUnlockMap({{1, true}, {2, false}, {3, false}})
                                              : SkinUnlockMap({{1, true}, {2, true}, {3, false}}));
         runner.RunFrames(3);
         if (mapBad) {
-            EXPECT_EQ(prefs.GetString(MAP_KEY), c.map) << "not overwritten by the start";
+            EXPECT_EQ(prefs.GetString(SKINS_TEST_MAP_KEY), c.map) << "not overwritten by the start";
         } else {
             EXPECT_EQ(Saved(), (SkinUnlockMap{{1, true}, {2, true}, {3, false}}))
                 << "a good map is written back";
         }
-        EXPECT_EQ(prefs.GetInt(WORN_KEY), c.worn) << "not overwritten by the start";
+        EXPECT_EQ(prefs.GetInt(SKINS_TEST_WORN_KEY), c.worn) << "not overwritten by the start";
 
         s.Unlock(3);
         s.Select(3);
         EXPECT_EQ(Saved(), mapBad ? SkinUnlockMap({{1, true}, {2, false}, {3, true}})
                                   : SkinUnlockMap({{1, true}, {2, true}, {3, true}}));
-        EXPECT_EQ(prefs.GetInt(WORN_KEY), 3);
+        EXPECT_EQ(prefs.GetInt(SKINS_TEST_WORN_KEY), 3);
         world.Destroy(s.gameObject());
         runner.Frame();
     }
@@ -185,7 +186,7 @@ TEST_F(SkinsTest, AnEmptyCatalogueOffersNothingAndWearsNothing) {
     EXPECT_FALSE(s.NextSkin());
     EXPECT_EQ(s.SelectedSkin(), nullptr);
     s.Select(1);
-    EXPECT_FALSE(prefs.HasKey(WORN_KEY));
+    EXPECT_FALSE(prefs.HasKey(SKINS_TEST_WORN_KEY));
 }
 
 TEST_F(SkinsTest, ThePenRecordReadsBackIdsOneToTwentySixThatHoldOne) {
