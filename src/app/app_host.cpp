@@ -44,6 +44,7 @@ void AppHost::InstallServices(const HostServices& services) {
     services_.haptics = services.haptics;
     services_.device = services.device;
     services_.assetFetch = services.assetFetch;
+    services_.notifications = services.notifications;
     SdkSetupOptions sdkOptions = options_.sdk;
     if (sdkOptions.settingsPath.empty()) sdkOptions.settingsPath = options_.assetRoot + "/sdk_settings.json";
     sdk_ = SetUpSdk(sdkOptions, *services.prefs, services_, sdkError_);

@@ -39,6 +39,7 @@ class Haptics;
 class DeviceInfo;
 class AudioControl;
 class AssetFetch;
+class LocalNotifications;
 
 // The platform services a target brings; each must outlive the host.
 struct HostServices {
@@ -46,8 +47,9 @@ struct HostServices {
     UrlOpener* urlOpener = nullptr;
     Haptics* haptics = nullptr;
     DeviceInfo* device = nullptr;
-    AudioControl* audio = nullptr;     // null: the SDK setup's silent stand-in
-    AssetFetch* assetFetch = nullptr;  // null: every asset file is on disk
+    AudioControl* audio = nullptr;                // null: the SDK setup's silent stand-in
+    AssetFetch* assetFetch = nullptr;             // null: every asset file is on disk
+    LocalNotifications* notifications = nullptr;  // null: no reminders are scheduled
 };
 
 struct HostOptions {

@@ -17,6 +17,7 @@
 #include "backends/headless/logging_url_opener.h"
 #include "backends/headless/png_writer.h"
 #include "backends/headless/posix_device_info.h"
+#include "backends/headless/sqlite_local_notifications.h"
 #include "backends/headless/sqlite_pref_store.h"
 #include "engine/log.h"
 #include "engine/ui/ui_renderer.h"
@@ -98,6 +99,9 @@ int RunGame(const Options& o) {
     }
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     SqlitePrefStore store(dataDir, [](std::string_view line) { LogError(line); });
+    // The reminders live in the store's file, which the store has opened (and repaired) first.
+    SqliteLocalNotifications notifications(dataDir, [](std::string_view line) { LogError(line); });
+    if (o.fromNotification > 0) notifications.OpenFrom(o.fromNotification);
     // The two targets of the command line. Desktop: an SDL window, the desktop's URL opener and
     // wall-clock time. Headless: an EGL offscreen window, logged URLs and a fixed frame time.
     // Both log the haptic ticks (no vibrator) and describe the machine for the feedback mail.
@@ -105,8 +109,11 @@ int RunGame(const Options& o) {
     LoggingUrlOpener loggingOpener(&sink);
     HeadlessHaptics haptics(&sink);
     PosixDeviceInfo deviceInfo;
-    HostServices services{
-        .prefs = &store, .urlOpener = &loggingOpener, .haptics = &haptics, .device = &deviceInfo};
+    HostServices services{.prefs = &store,
+                          .urlOpener = &loggingOpener,
+                          .haptics = &haptics,
+                          .device = &deviceInfo,
+                          .notifications = &notifications};
 #ifdef VINDREL_HAS_DESKTOP
     desktop::XdgUrlOpener desktopOpener;
     if (!headlessRun) services.urlOpener = &desktopOpener;

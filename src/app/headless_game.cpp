@@ -41,6 +41,7 @@ HostServices HeadlessGame::WithDefaults(HostServices services) {
     if (!services.urlOpener) services.urlOpener = &urlOpener_;
     if (!services.haptics) services.haptics = &haptics_;
     if (!services.device) services.device = &deviceInfo_;
+    if (!services.notifications) services.notifications = &notifications_;
     return services;
 }
 

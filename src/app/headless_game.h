@@ -14,6 +14,7 @@
 #include "backends/headless/posix_device_info.h"
 #include "engine/log.h"
 #include "engine/math.h"
+#include "platform/memory_local_notifications.h"
 
 namespace vindrel {
 
@@ -29,11 +30,14 @@ class HeadlessGame {
     // deterministic, with the shipped side settings unless `sdk.settingsPath` names others.
     HeadlessGame(PrefStore& prefs, const std::string& assetRoot, SdkSetupOptions sdk,
                  RenderDevice* device = nullptr);
-    // With the caller's services (prefs required); those left null are the headless target's.
+    // With the caller's services (prefs required); those left null are the headless target's
+    // (local notifications: a set in memory, notifications()).
     HeadlessGame(HostServices services, const std::string& assetRoot,
                  SdkSetupOptions sdk = {.ads = "instant"}, RenderDevice* device = nullptr);
 
     World& world() { return host_.world(); }
+    // The reminders kept when the caller brought no notification service.
+    MemoryLocalNotifications& notifications() { return notifications_; }
     AppHost& host() { return host_; }
     StageManager& stage();
     float frameTime() const { return FRAME_TIME; }
@@ -63,6 +67,7 @@ class HeadlessGame {
     LoggingUrlOpener urlOpener_{&sink_};
     HeadlessHaptics haptics_{&sink_};
     PosixDeviceInfo deviceInfo_;
+    MemoryLocalNotifications notifications_;
     AppHost host_;
 };
 

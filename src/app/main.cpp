@@ -5,6 +5,7 @@
 
 #include "app/game_app.h"
 #include "app/list_stages.h"
+#include "app/notifications_command.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
 #include "app/validate_stages.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "validate-stages")
         return RunValidateStages(argc - 1, argv + 1);
     if (argc > 1 && std::string_view(argv[1]) == "list-stages") return RunListStages(argc - 1, argv + 1);
+    if (argc > 1 && std::string_view(argv[1]) == "notifications")
+        return RunNotificationsCommand(argc - 1, argv + 1);
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {

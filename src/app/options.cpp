@@ -22,6 +22,7 @@ const char* UsageText() {
            "       vindrel prefs ...                read and change saved values (vindrel prefs --help)\n"
            "       vindrel validate-stages          check every stage's answer and wrong strokes\n"
            "       vindrel list-stages              list the stages in play order, with captions\n"
+           "       vindrel notifications ...        the reminders kept for a later start (list, channels)\n"
            "options:\n"
            "  --headless          no window: render offscreen (tests, CI, support)\n"
            "  --size WxH          window or offscreen size in pixels (default 540x960)\n"
@@ -37,6 +38,7 @@ const char* UsageText() {
            "  --ads MODE          instant | demo | fail:57|58|59 (default demo, instant when headless)\n"
            "  --sdk=none          no publisher SDK: the game then stops after the next button\n"
            "  --remote-config FILE  the publisher's remote values instead of the shipped ones\n"
+           "  --from-notification ID  start as a tap on the kept reminder ID would (see notifications list)\n"
            "  --help              this text\n";
 }
 
@@ -65,6 +67,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 !ParseInt(std::string_view(v).substr(x + 1), o.height) || o.width < 16 || o.height < 16 ||
                 o.width > 8192 || o.height > 8192) {
                 error = "--size wants WxH, e.g. 540x960";
+                return false;
+            }
+        } else if (arg == "--from-notification") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, o.fromNotification) || o.fromNotification == 0) {
+                error = "--from-notification wants a reminder id (a whole number from 1 on)";
                 return false;
             }
         } else if (arg == "--frames") {

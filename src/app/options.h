@@ -18,6 +18,7 @@ struct Options {
     double fixedDt = 1.0 / 60.0;
     std::string ads;  // instant|demo|fail:CODE; empty: the target's default
     bool sdkNone = false;
+    int fromNotification = 0;  // > 0: started by a tap on the kept reminder with this id
     std::string remoteConfig;  // empty: the shipped assets/remote_config.json
     bool help = false;
 };

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/tool_text.h"
 #include "backends/headless/data_dir.h"
 #include "backends/headless/sqlite_pref_store.h"
 #include "engine/serial/base64.h"
@@ -46,30 +47,6 @@ struct Args {
     bool decode = false;
     std::vector<std::string> words;
 };
-
-// Lines stay one per key: backslash, tab and line breaks in values are escaped.
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 std::optional<int> ParseInt(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -197,8 +174,8 @@ int RunPrefsCommand(int argc, char** argv) {
 
     if (command == "list") {
         for (const PrefStore::Entry& e : store.List()) {
-            std::printf("%s\t%s\t%s\n", Escaped(e.key).c_str(), std::string(PrefTypeName(e.type)).c_str(),
-                        Escaped(e.value).c_str());
+            std::printf("%s\t%s\t%s\n", OneLineField(e.key).c_str(),
+                        std::string(PrefTypeName(e.type)).c_str(), OneLineField(e.value).c_str());
         }
         return 0;
     }

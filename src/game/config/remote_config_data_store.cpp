@@ -49,6 +49,16 @@ std::vector<int> RemoteConfigDataStore::StageIdListAfter(const nlohmann::json& d
     return list;
 }
 
+const RemoteConfigDataStore& RemoteConfigDataStore::Defaults() {
+    static const RemoteConfigDataStore defaults;
+    return defaults;
+}
+
+const RemoteConfigDataStore& RemoteConfigDataStore::InstanceOrDefaults(World& world) {
+    const RemoteConfigDataStore* store = Instance(world);
+    return store ? *store : Defaults();
+}
+
 RemoteConfigDataStore::RemoteConfigDataStore()
     : InterstitialFirstShow{"InterstitialFirstShow", 3},
       InterstitialInterval{"InterstitialInterval", 18.0f},

@@ -64,6 +64,9 @@ class RemoteConfigDataStore : public SceneSingleton<RemoteConfigDataStore> {
     void ApplyValues() const;
 
     static const std::vector<int>& DefaultStageIdList();
+    // A store at the built-in defaults, and the scene's store or, when it has none, that one.
+    static const RemoteConfigDataStore& Defaults();
+    static const RemoteConfigDataStore& InstanceOrDefaults(World& world);
     // The stage list a fetch of `delivered` leaves in place (the default when it brings none
     // that fits), for tools that order the days without a store.
     static std::vector<int> StageIdListAfter(const nlohmann::json& delivered);

@@ -10,13 +10,6 @@ namespace vindrel {
 
 namespace {
 
-// The scene's configuration store, or one at its built-in defaults.
-const RemoteConfigDataStore& Config(World& world) {
-    static const RemoteConfigDataStore defaults;
-    const RemoteConfigDataStore* store = RemoteConfigDataStore::Instance(world);
-    return store ? *store : defaults;
-}
-
 bool Contains(const std::vector<int>& values, int value) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
@@ -41,11 +34,12 @@ void FirebaseEventSender::PostEventOnBuyRoomItem(int level) {
 }
 
 void FirebaseEventSender::PostConversionEventIfNeed(int level) {
-    if (Contains(Config(world()).ConversionPlayTimes.Value, level)) Compose("level_" + std::to_string(level));
+    if (Contains(RemoteConfigDataStore::InstanceOrDefaults(world()).ConversionPlayTimes.Value, level))
+        Compose("level_" + std::to_string(level));
 }
 
 void FirebaseEventSender::PostEventOnINSTShownIfNeed(int times) {
-    if (Contains(Config(world()).ConversionInstTimes.Value, times))
+    if (Contains(RemoteConfigDataStore::InstanceOrDefaults(world()).ConversionInstTimes.Value, times))
         Compose("inst_times_" + std::to_string(times));
 }
 

@@ -10,8 +10,10 @@
 #include "game/foundation/vibration_active.h"
 #include "game/meta/skins.h"
 #include "game/meta/zorva_logic_manager.h"
+#include "game/notify/firebase_event_sender.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/rating_panel.h"
+#include "platform/local_notifications.h"
 #include "platform/memory_pref_store.h"
 #include "platform/pref_store.h"
 
@@ -65,6 +67,17 @@ nlohmann::json GameStateJson(World& world) {
         }
     }
     j["prefs"] = prefs;
+    nlohmann::json reminders = nlohmann::json::array();
+    if (LocalNotifications* notifications = world.services().notifications)
+        for (const ScheduledNotification& n : notifications->Scheduled())
+            reminders.push_back({{"id", n.id},
+                                 {"channel", n.channelId},
+                                 {"title", n.notification.title},
+                                 {"body", n.notification.text},
+                                 {"fireTime", n.notification.fireTime}});
+    j["notifications"] = reminders;
+    if (auto* sender = world.FindObjectOfType<FirebaseEventSender>())
+        j["conversionEvents"] = sender->ComposedEvents();
     return j;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/rect_transform.h"
 #include "engine/ui/canvas.h"
 
 namespace vindrel {

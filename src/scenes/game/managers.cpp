@@ -8,6 +8,7 @@
 #include "game/meta/room_manager.h"
 #include "game/meta/skins.h"
 #include "game/notify/firebase_event_sender.h"
+#include "game/notify/notification_manager.h"
 #include "game/sdk/loom.h"
 #include "game/stage/time_scaler.h"
 #include "game/ui/taptic_active_manager.h"
@@ -23,6 +24,7 @@ ManagerRefs BuildManagers(World& world) {
     managers.AddComponent<TimeScaler>();
     FindOrAdd<TapticActiveManager>(world, "TapticActiveManager");
     FindOrAdd<FirebaseEventSender>(world, "FirebaseEventSender");
+    FindOrAdd<NotificationManager>(world, "NotificationManager");
     // The main-thread queue lives with the scene; the next scene's queue takes over what is pending.
     if (!Loom::Initialized(world)) world.CreateObject("Loom").AddComponent<Loom>();
     FindOrAdd<RewardIntegrator>(world, "RewardIntegrator");
