@@ -95,6 +95,40 @@ TEST_F(RoomTest, TheOpenButtonAppearsOnceDayTenIsClearedAndThenWithTheNextDay) {
     EXPECT_TRUE(Shown("Canvas/RoomOpenBtn"));
 }
 
+// Ten days of play pay 100 coins, just what the first item costs when the button appears.
+TEST_F(RoomTest, ANewPlayerBuysTheFirstItemOnDayEleven) {
+    Start(0, 0);
+    for (int day = 1; day <= 10; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        ASSERT_EQ(game->stage().currentLevel(), day);
+        EXPECT_FALSE(Shown("Canvas/RoomOpenBtn"));
+        const LineRenderer& line = *game->stage().CurrentImageSetModel().AnswerLine;
+        std::vector<Vec2> points;
+        for (int i = 0; i < line.positionCount(); ++i)
+            points.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
+        game->Stroke(points);
+        game->RunSeconds(1.1);
+        for (const char* later : {"SkinCancelBtn", "RatingNotNowBtn"}) {
+            GameObject* button = game->world().FindObject(later);
+            if (button && button->activeInHierarchy()) {
+                ASSERT_TRUE(game->Click(later));
+                game->RunSeconds(0.2);
+            }
+        }
+        ASSERT_TRUE(game->Click("Canvas/BtnNext"));
+        game->RunSeconds(2.0);
+    }
+    EXPECT_EQ(game->stage().currentLevel(), 11);
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_TRUE(Shown("Canvas/RoomOpenBtn/Badge"));
+    Open();
+    Buy(1.2);
+    EXPECT_EQ(prefs.GetInt("RoomLevel"), 1);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_TRUE(Shown(Item("Rug")));
+    EXPECT_EQ(Label("RoomTotalCoin"), "0");
+}
+
 TEST_F(RoomTest, BuyingTheFirstItemThenOneFreeUnlockPerOpening) {
     Start(10, 150);
     EXPECT_TRUE(Shown("Canvas/RoomOpenBtn/Badge"));
