@@ -14,8 +14,8 @@ LineRenderer::LineRenderer() : drawn_(CurrentLook()) {
 }
 
 LineRenderer::Look LineRenderer::CurrentLook() const {
-    return {startColor,    endColor, startWidth,        endWidth,
-            useWorldSpace, loop,     numCornerVertices, numCapVertices};
+    return {startColor, endColor, startWidth,        endWidth,      useWorldSpace,
+            loop,       curve,    numCornerVertices, numCapVertices};
 }
 
 void LineRenderer::SetPositionCount(int count) {
@@ -89,6 +89,7 @@ void LineRenderer::Populate(UiPainter& painter) {
     points.reserve(positions_.size());
     for (const Vec3& p : positions_)
         points.push_back(useWorldSpace ? p.xy() : transform().TransformPoint(p).xy());
+    if (curve) points = CurveThrough(points, loop);
     PolylineStyle style;
     style.startWidth = startWidth;
     style.endWidth = endWidth;

@@ -3,7 +3,9 @@
 // Points are world units (design pixels) when useWorldSpace is on (the default), else local
 // to the object's transform. Widths are world units either way, running from startWidth to
 // endWidth along the path length, as the colour runs from startColor to endColor (times the
-// Graphic tint). Joins and ends are round. It is never a raycast target.
+// Graphic tint). Joins and ends are round. With `curve` on it draws a smooth curve through
+// the points instead of straight segments (CurveThrough), as a hand would draw the line; the
+// points stay as given. It is never a raycast target.
 //
 // The public fields may be written directly; a change is noticed at the next LateUpdate.
 // The setters redraw at once.
@@ -39,6 +41,7 @@ class LineRenderer : public Graphic {
     float endWidth = 10;
     bool useWorldSpace = true;
     bool loop = false;          // joins the last point back to the first
+    bool curve = false;         // a smooth curve through the points, corners kept
     int numCornerVertices = 6;  // slices of each round join
     int numCapVertices = 6;     // slices of each round end
 
@@ -51,7 +54,7 @@ class LineRenderer : public Graphic {
     struct Look {
         Color startColor, endColor;
         float startWidth, endWidth;
-        bool useWorldSpace, loop;
+        bool useWorldSpace, loop, curve;
         int corners, caps;
         friend bool operator==(const Look&, const Look&) = default;
     };

@@ -114,4 +114,58 @@ void AppendPolyline(DrawListBuilder& builder, const Vec2* points, size_t count, 
     }
 }
 
+std::vector<Vec2> CurveThrough(const std::vector<Vec2>& input, bool loop, float step, float cornerDegrees) {
+    std::vector<Vec2> p;
+    for (Vec2 q : input)
+        if (p.empty() || Vec2::Distance(p.back(), q) > 1e-3f) p.push_back(q);
+    if (loop && p.size() > 1 && Vec2::Distance(p.back(), p.front()) <= 1e-3f) p.pop_back();
+    const size_t n = p.size();
+    if (n < 3 || !(step > 0)) return p;
+
+    auto at = [&](ptrdiff_t i) { return p[size_t((i % ptrdiff_t(n) + ptrdiff_t(n)) % ptrdiff_t(n))]; };
+    // Centripetal knot spacing: the square root of each chord.
+    auto knot = [&](ptrdiff_t i) { return std::sqrt(Vec2::Distance(at(i), at(i + 1))); };
+    const float cosCorner = std::cos(cornerDegrees * float(M_PI) / 180);
+    // The curve's velocity at point i per unit of knot: the Catmull-Rom tangent for unequal
+    // knots; none at a corner, so the spans either side of it run straight into it. The ends
+    // of an open line mirror their neighbour's tangent across the span between them, so an
+    // arc bends evenly to its ends and a straight line stays straight; next to a corner the
+    // end span is straight.
+    std::vector<Vec2> velocity(n);
+    for (size_t i = loop ? 0 : 1; i < (loop ? n : n - 1); ++i) {
+        const ptrdiff_t k = ptrdiff_t(i);
+        const Vec2 a = at(k - 1), b = at(k), c = at(k + 1);
+        const Vec2 in = b - a, out = c - b;
+        if ((in.x * out.x + in.y * out.y) / (in.Length() * out.Length()) < cosCorner) continue;
+        const float d0 = knot(k - 1), d1 = knot(k);
+        velocity[i] = in / d0 - (c - a) / (d0 + d1) + out / d1;
+    }
+    if (!loop) {
+        auto mirrored = [](Vec2 v, Vec2 span) {
+            const Vec2 d = span / span.Length();
+            return d * (2 * (v.x * d.x + v.y * d.y)) - v;
+        };
+        velocity[0] = mirrored(velocity[1], p[1] - p[0]);
+        velocity[n - 1] = mirrored(velocity[n - 2], p[n - 1] - p[n - 2]);
+    }
+
+    std::vector<Vec2> out{p[0]};
+    const size_t spans = loop ? n : n - 1;
+    for (size_t i = 0; i < spans; ++i) {
+        const Vec2 a = p[i], b = p[(i + 1) % n];
+        const float dt = knot(ptrdiff_t(i));
+        const Vec2 ma = velocity[i] * dt, mb = velocity[(i + 1) % n] * dt;
+        // The Bezier control polygon of the span: at least as long as the span itself.
+        const float reach = (ma.Length() + (b - mb / 3 - a - ma / 3).Length() * 3 + mb.Length()) / 3;
+        const int samples = std::clamp(int(std::ceil(reach / step)), 1, 256);
+        for (int s = 1; s < samples; ++s) {
+            const float t = float(s) / float(samples), t2 = t * t, t3 = t2 * t;
+            out.push_back(a * (2 * t3 - 3 * t2 + 1) + ma * (t3 - 2 * t2 + t) + b * (3 * t2 - 2 * t3) +
+                          mb * (t3 - t2));
+        }
+        if (!loop || i + 1 < spans) out.push_back(b);  // exactly the given point
+    }
+    return out;
+}
+
 }  // namespace vindrel

@@ -4,6 +4,7 @@
 // of joins blend twice when the colour is translucent, as in most engines' line renderers.
 #pragma once
 #include <cstddef>
+#include <vector>
 
 #include "engine/math.h"
 #include "platform/draw_list.h"
@@ -24,5 +25,13 @@ struct PolylineStyle {
 // points draw nothing (a single point with caps draws a dot).
 void AppendPolyline(DrawListBuilder& builder, const Vec2* points, size_t count, const PolylineStyle& style,
                     const Affine2D& toTarget, const DrawStyle& draw);
+
+// A curve through `points` as a hand would draw it, sampled about `step` apart: a centripetal
+// Catmull-Rom spline (no cusps or self-loops within a span), passing through every point. A
+// point where the line turns by more than `cornerDegrees` stays a corner between straight
+// spans, so a zig-zag keeps its teeth. `loop` closes the curve smoothly (the first point is
+// not repeated at the end). Repeated points are dropped; fewer than three come back as given.
+std::vector<Vec2> CurveThrough(const std::vector<Vec2>& points, bool loop, float step = 6,
+                               float cornerDegrees = 70);
 
 }  // namespace vindrel

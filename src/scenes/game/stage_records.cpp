@@ -78,10 +78,11 @@ ImageSetModel MakeStageModel(SceneKit& kit, const StageRecord& r, const StageAre
     for (Vec2 p : r.answerLine) points.push_back(Vec3(PictureToLocal(p)));
     line.SetPositions(points);
     Color hint = r.eraser ? Color::FromRgba(0x6A8CC8FF) : r.ink;
-    hint.a = 0.75f;
+    if (r.eraser) hint.a = 0.75f;  // the rub shows what lies under it
     line.SetStartColor(hint);
     line.SetEndColor(hint);
     line.SetWidth(r.eraser ? 40 : 18, r.eraser ? 40 : 18);
+    line.curve = true;  // drawn as a hand would; the points stay the record's, for judging
     line.SetRaycastTarget(false);
     lineObject.SetActive(false);
     m.AnswerLine = Ref<LineRenderer>(&line);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/runner.h"
 #include "engine/text/font_atlas.h"
@@ -101,6 +102,38 @@ TEST_F(LineRendererTest, LocalPointsFollowTheTransformButWidthStaysInWorldUnits)
     EXPECT_NEAR(b.y, vp.height / 2 + 200 * s, 0.01);
     EXPECT_NEAR(b.height, 100 * s, 0.01);
     EXPECT_NEAR(b.width, 10 * s, 0.01);
+}
+
+// Points round a circle: straight segments cut inside it, the curve follows it.
+TEST_F(LineRendererTest, ACurveThroughThePointsFollowsTheArcTheSegmentsCut) {
+    std::vector<Vec3> arc;
+    for (int k = 0; k <= 4; ++k)
+        arc.push_back(
+            {200 * std::cos(float(k) * float(M_PI) / 4), 200 * std::sin(float(k) * float(M_PI) / 4)});
+    line.SetPositions(arc);
+    line.SetWidth(6, 6);
+    const float s = world.canvasScaleFactor();
+    const Rect vp = world.viewport();
+    // Between the first two points, on the circle.
+    const Vec2 onArc{vp.width / 2 + 200 * std::cos(float(M_PI) / 8) * s,
+                     vp.height / 2 + 200 * std::sin(float(M_PI) / 8) * s};
+    auto covers = [&](const DrawList& list) {
+        for (size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+            const DrawVertex& a = list.vertices[list.indices[i]];
+            const DrawVertex& b = list.vertices[list.indices[i + 1]];
+            const DrawVertex& c = list.vertices[list.indices[i + 2]];
+            auto side = [&](const DrawVertex& p, const DrawVertex& q) {
+                return (q.x - p.x) * (onArc.y - p.y) - (q.y - p.y) * (onArc.x - p.x);
+            };
+            const float ab = side(a, b), bc = side(b, c), ca = side(c, a);
+            if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0)) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(covers(Draw()));
+    line.curve = true;
+    EXPECT_TRUE(covers(Draw()));
+    EXPECT_EQ(line.GetPosition(1), arc[1]) << "the points stay as given";
 }
 
 TEST_F(LineRendererTest, NothingOrOnePointAndDirectFieldWritesRedraw) {
