@@ -83,6 +83,8 @@ const page = context.pages()[0] || (await context.newPage());
 const problems = [];
 page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
 page.on('console', (m) => { if (m.type() === 'error') console.log(`  [console] ${m.text()}`); });
+const thumbnailsFetched = [];
+page.on('request', (r) => { if (r.url().endsWith('/thumb.png')) thumbnailsFetched.push(r.url()); });
 let failed = false;
 try {
   console.log(`web browser test: ${url}`);
@@ -147,6 +149,27 @@ try {
   await page.waitForTimeout(1200);
   await page.screenshot({ path: join(artefacts, 'room.png') });
   pass('on day 11 the room opens from its button and the first item costs 100 of 150 coins');
+
+  // The stage list: the same player (day 11, ten days cleared) comes back, opens it from the
+  // day label and replays day 2.
+  await loadGame(page, url, 'the stage list');
+  await page.waitForTimeout(500);
+  if (thumbnailsFetched.length) throw new Error(`thumbnails fetched before a list was opened: ${thumbnailsFetched.join(', ')}`);
+  await tapObject('Canvas/StageListOpenBtn');
+  await waitFor(page, () => {
+    const o = window.vindrel.scene().objects.find((x) => x.path === 'Canvas/StageList/StageGrid/Content/Day2/Thumbnail');
+    return o && o.active;
+  }, null, 20000, 'day 2\'s thumbnail in the stage list');
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: join(artefacts, 'stage-list.png') });
+  if (thumbnailsFetched.length > 10)
+    throw new Error(`${thumbnailsFetched.length} thumbnails fetched for the 10 cleared days: ${thumbnailsFetched.join(', ')}`);
+  pass(`the day label opens the stage list; ${thumbnailsFetched.length} thumbnails fetched, only for the cleared days shown`);
+  await tapObject('Canvas/StageList/StageGrid/Content/Day2');
+  state = await waitFor(page, () => { const s = window.vindrel.state(); return s.level === 2 ? s : null; }, null, 10000, 'day 2 from the list');
+  if (state.clearedLevel !== 10) throw new Error(`replaying day 2 changed the saved level to ${state.clearedLevel}`);
+  await page.screenshot({ path: join(artefacts, 'stage-list-day2.png') });
+  pass('choosing day 2 in the list replays it and keeps the 10 days cleared');
 
   if (problems.length) throw new Error(problems.join('\n'));
   pass('no page errors');

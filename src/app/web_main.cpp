@@ -129,6 +129,8 @@ bool WebApp::Init(std::string& error) {
     const std::string root = FindAssetRoot();  // the preloaded package and fetched pictures
     store_ = std::make_unique<web::WebPrefStore>([](std::string_view line) { LogError(line); });
     audio_ = std::make_unique<web::WebAudio>(&sink_);
+    // Before the host: the game asks it for the files it fetches only when needed.
+    fetcher_ = std::make_unique<web::WebAssetFetcher>(ASSET_URL, root);
 
     HostOptions options;
     options.assetRoot = root;
@@ -148,7 +150,6 @@ bool WebApp::Init(std::string& error) {
     if (!host_->sdk()) LogError("web: " + host_->sdkError());
 
     // The pictures first, so they arrive while the WebGL context and the font are set up.
-    fetcher_ = std::make_unique<web::WebAssetFetcher>(ASSET_URL, root);
     // The days follow the shipped remote stage list, as the configuration store will.
     configuredStages_ = RemoteConfigDataStore::StageIdListAfter(host_->remoteConfig().values());
     if (!ReadStageIndex(root, shippedStages_, error)) return false;  // nothing to play

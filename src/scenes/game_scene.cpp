@@ -53,16 +53,17 @@ void BuildGameScene(World& world) {
     HintRefs hint = BuildHint(kit, root);
     Button& settingsOpen = BuildSettingsButton(kit, root);
     RoomButtonRefs roomButton = BuildRoomButton(kit, root);
+    Button& stageListOpen = BuildStageListButton(kit, root);
     Button& clip = BuildPromotionClip(kit, root);
     EffectRefs effects = BuildEffects(kit, root);
     DiamondAnimator& coins = BuildCoinFlight(kit, root, topBar.coinIcon);
     DrawCursorRefs cursors = BuildDrawCursors(kit, root);
     // Panels and screens, above everything else; each is modal while it is shown.
-    StageListManager& stageList = BuildStageList(kit, root);
     RatingPanel& rating = BuildRatingPanel(kit, root);
     SkinGetPanel& skinGet = BuildSkinGetPanel(kit, root);
     BuildSettingsPanel(kit, root, settingsOpen);
     CollectionRefs collection = BuildCollection(kit, root);
+    StageListManager& stageList = BuildStageList(kit, root, stageListOpen);
 
     ManagerRefs managers = BuildManagers(world);
     SetUpPenSkins(kit, managers.skins, *cursors.pencil.GetComponent<Image>(), collection.openButtonPen);

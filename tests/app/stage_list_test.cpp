@@ -7,6 +7,7 @@
 
 #include "app/headless_game.h"
 #include "engine/render/texture_library.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "game/book/grid_item.h"
 #include "game/book/stage_list_manager.h"
@@ -115,6 +116,27 @@ TEST_P(StageListMarksTest, EachDayIsClearedOpenOrLockedByTheSavedLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Saved, StageListMarksTest, ::testing::Values(MarksCase{0}, MarksCase{5}),
                          [](const auto& saved) { return "Cleared" + std::to_string(saved.param.cleared); });
+
+// The open list is modal: at every other button of the screen, the topmost hit is the list's.
+TEST_F(StageListTest, TheOpenListTakesEveryTapMeantForTheButtonsBehindIt) {
+    Start(12);
+    Open();
+    EventSystem& events = *game->world().GetSystem<EventSystem>();
+    int checked = 0;
+    game->world().Roots().front()->Walk([&](GameObject& o) {
+        if (!o.activeInHierarchy() || !o.GetComponent<Button>() || o.IsChildOf(list().gameObject())) return;
+        if (&o == &list()._stageListOpenBtn->gameObject()) return;  // its own, covered too (below)
+        std::vector<RaycastResult> hits;
+        const Vec2 centre = o.transform().TransformPoint(Vec3(o.transform().rect().center())).xy();
+        events.RaycastAll(game->world().WorldToScreen(centre), hits);
+        ASSERT_FALSE(hits.empty()) << o.Path();
+        EXPECT_TRUE(hits.front().gameObject->IsChildOf(list().gameObject())) << o.Path() << " is reachable";
+        ++checked;
+    });
+    EXPECT_GE(checked, 3) << "the gear, the collection and the hint at least";
+    ASSERT_TRUE(game->Click("StageListOpenBtn"));
+    EXPECT_TRUE(list().isShown());
+}
 
 TEST_F(StageListTest, ChoosingDaySixHidesTheListAndStartsLevelSixOnce) {
     Start(5);

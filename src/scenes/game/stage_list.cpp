@@ -47,7 +47,7 @@ void BuildDayTemplate(SceneKit& kit, GameObject& content) {
 
 }  // namespace
 
-StageListManager& BuildStageList(SceneKit& kit, GameObject& root) {
+Button& BuildStageListButton(SceneKit& kit, GameObject& root) {
     // The day label opens the list: a tap area over its plate, with a calendar badge that says so.
     GameObject& openArea = kit.Node("StageListOpenBtn", &root, DAY_PLATE_POSITION, DAY_PLATE_TAP);
     Image& tap = openArea.AddComponent<Image>();
@@ -56,7 +56,10 @@ StageListManager& BuildStageList(SceneKit& kit, GameObject& root) {
     Image& badge = kit.Picture("Badge", &openArea, "ui/btn_stage_list.png", {-160, -45}, {84, 84});
     Button& open = openArea.AddComponent<Button>();
     open.targetGraphic = Ref<Graphic>(&badge);
+    return open;
+}
 
+StageListManager& BuildStageList(SceneKit& kit, GameObject& root, Button& open) {
     GameObject& screen = kit.Node("StageList", &root, {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
     GameObject& bg = kit.Node("StageBg", &screen, {0, -40}, PANEL_SIZE);
     kit.Modal(bg).GetComponent<Image>()->SetColor(palette::DIM);

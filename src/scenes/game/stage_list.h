@@ -7,6 +7,7 @@
 
 namespace vindrel {
 
+class Button;
 class GameObject;
 class SceneKit;
 class StageListManager;
@@ -14,6 +15,10 @@ class StageListManager;
 // The cards' picture size, which the content bake uses for each stage's thumb.png.
 constexpr float THUMBNAIL_SIZE = 220;
 
-StageListManager& BuildStageList(SceneKit& kit, GameObject& root);
+// The open button, with the top bar (before the panels, so an open panel covers it).
+Button& BuildStageListButton(SceneKit& kit, GameObject& root);
+// The screen, opened by `openButton`; built after every panel's and screen's open button, so
+// that its backdrop covers them all while it is shown.
+StageListManager& BuildStageList(SceneKit& kit, GameObject& root, Button& openButton);
 
 }  // namespace vindrel
