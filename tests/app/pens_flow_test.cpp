@@ -107,6 +107,25 @@ struct PensFlowTest : ::testing::Test {
     }
 };
 
+// The shipped catalogue: ids 0 … n in unlock order (the pen record reads ids up to 26 back),
+// each pen with its three baked pictures at the sizes they are drawn.
+TEST_F(PensFlowTest, TheCatalogueHoldsItsPensInOrderWithTheirPictures) {
+    Start();
+    const std::vector<SkinImageSet>& catalogue = skins().SkinSetList();
+    ASSERT_GE(catalogue.size(), 8u);
+    ASSERT_LE(catalogue.size(), 27u);
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(catalogue[i].Id, int(i));
+        EXPECT_EQ(catalogue[i].Applyed.pixelSize, (Vec2{128, 128}));
+        EXPECT_EQ(catalogue[i].CollectionIcon.pixelSize, (Vec2{220, 220}));
+        EXPECT_EQ(catalogue[i].GiftPageSprite.pixelSize, (Vec2{520, 520}));
+    }
+    for (const std::string& line : log.Texts()) EXPECT_EQ(line.find("pens/"), std::string::npos) << line;
+    EXPECT_EQ(Unlocked(), Ids{0}) << "the default pen is unlocked from the start";
+    EXPECT_EQ(Worn(), 0);
+}
+
 // The gift panel opens 0.9 s after the first clear of a gift level with the next locked pen;
 // other levels, replays and a complete collection offer nothing.
 TEST_F(PensFlowTest, TheGiftPanelOpensAtTheFirstClearOfAGiftLevelOnly) {
