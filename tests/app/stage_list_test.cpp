@@ -12,6 +12,7 @@
 #include "game/book/grid_item.h"
 #include "game/book/stage_list_manager.h"
 #include "game/config/remote_config_data_store.h"
+#include "game/stage/automation.h"
 #include "game/stage/stage_catalog.h"
 #include "game/stage/stage_manager.h"
 #include "platform/memory_pref_store.h"
@@ -107,6 +108,13 @@ TEST_P(StageListMarksTest, EachDayIsClearedOpenOrLockedByTheSavedLevel) {
         }
     }
     EXPECT_EQ(textures().heldCount(), size_t(std::min(c, 12)));
+    const nlohmann::json dumped = GameStateJson(game->world())["stageList"];
+    EXPECT_EQ(dumped["shown"], true);
+    EXPECT_EQ(dumped["days"], 200);
+    EXPECT_EQ(dumped["firstDay"], 1);
+    EXPECT_EQ(dumped["lastDay"], grid().EndViewIndex());
+    EXPECT_TRUE(Day(grid().EndViewIndex()));
+    EXPECT_FALSE(Day(grid().EndViewIndex() + 1));
     // A locked day takes no click: the list stays open on the same day.
     const int level = stage().currentLevel();
     ASSERT_TRUE(game->Click("Day" + std::to_string(c + 2)));

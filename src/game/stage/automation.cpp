@@ -2,6 +2,7 @@
 
 #include "engine/services.h"
 #include "engine/world.h"
+#include "game/book/stage_list_manager.h"
 #include "game/foundation/cleared_stage_level.h"
 #include "game/foundation/instagram_follow_button_tapped.h"
 #include "game/foundation/room_level.h"
@@ -47,6 +48,15 @@ nlohmann::json GameStateJson(World& world) {
     if (ZorvaLogicManager* pens = world.FindObjectOfType<ZorvaLogicManager>())
         j["gotPens"] = pens->penGotList;
     j["roomLevel"] = int(RoomLevel::Value);
+    // Which day cards exist now (Day<firstDay> .. Day<lastDay>, 0 for none): what a replay can click.
+    if (StageListManager* list = world.FindObjectOfType<StageListManager>(); list && list->_stageList) {
+        const InfiniteVerticalGridScroll& grid = *list->_stageList;
+        const bool any = !grid.CurrentItems().empty();
+        j["stageList"] = {{"shown", list->isShown()},
+                          {"days", grid.MaxCount},
+                          {"firstDay", any ? grid.StartViewIndex() + 1 : 0},
+                          {"lastDay", any ? grid.EndViewIndex() : 0}};
+    }
     // The switches and one-time marks as the game reads them (a stored 2 is off).
     j["settings"] = {{"sound", bool(SoundActive::Value)},
                      {"vibration", bool(VibrationActive::Value)},
