@@ -127,6 +127,26 @@ try {
   await page.screenshot({ path: join(artefacts, 'reloaded.png') });
   pass('after a reload the progress is kept: day 2, 1 day cleared');
 
+  // Reminders: a hidden page schedules eight, kept in the browser's storage; a page opened from
+  // one of them (?from-notification=ID) counts the opening once.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await waitFor(page, () => { const s = window.vindrel.state(); return s.notifications && s.notifications.length === 8; }, null, 10000, 'eight reminders once the page is hidden');
+  const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('vindrel.notifications') || 'null'));
+  if (!kept || kept.scheduled.length !== 8 || kept.scheduled[0].title !== '【很多人过不了这关❗\uFE0F😫】' || kept.scheduled[0].channel !== 'regularly')
+    throw new Error(`the kept reminders: ${JSON.stringify(kept && kept.scheduled[0])}`);
+  const hours = kept.scheduled.map((n) => Math.round((n.fireTime - kept.scheduled[0].fireTime) / 3600));
+  if (hours.join(',') !== '0,12,36,60,84,108,132,156') throw new Error(`reminders fire ${hours.join(',')} h after the first`);
+  pass('a hidden page keeps eight reminders in its storage, half a day to a week ahead');
+  await page.goto(`${url}&from-notification=${kept.scheduled[2].id}`);
+  await waitFor(page, () => window.vindrel && 'game-frame' in window.vindrel.events, null, 60000, 'the game opened from a reminder');
+  state = await waitFor(page, () => { const s = window.vindrel.state(); return s.prefs && s.prefs.CountFromNotification === 1 ? s : null; }, null, 10000, 'the opening from a reminder to be counted');
+  if (JSON.stringify(state.conversionEvents) !== '["from_push_1"]') throw new Error(`conversion events ${JSON.stringify(state.conversionEvents)}`);
+  pass('a page opened from a reminder counts it once (from_push_1)');
+
   // The room: a player on day 11 with 150 coins opens it from its button and buys the rug.
   await page.goto('about:blank');
   await page.addInitScript(() => {

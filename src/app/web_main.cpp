@@ -10,14 +10,16 @@
 //
 // The page (web/index.html) reads the game through three exported functions: the state dump
 // (vindrel_state_json), the scene dump (vindrel_scene_json) and a flush when the page goes
-// away (vindrel_page_hide). Query options: ?ads=instant|demo|fail:CODE (the substitute's mode)
-// and ?preserve=1 (a drawing buffer readable after the frame, for pixel tests).
+// away (vindrel_page_hide). Query options: ?ads=instant|demo|fail:CODE (the substitute's mode),
+// ?preserve=1 (a drawing buffer readable after the frame, for pixel tests) and
+// ?from-notification=ID (opened as a tap on that kept reminder).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,6 +30,7 @@
 #include "app/asset_root.h"
 #include "app/scene_dump.h"
 #include "backends/web/web_asset_fetcher.h"
+#include "backends/web/web_local_notifications.h"
 #include "backends/web/web_pref_store.h"
 #include "backends/web/web_services.h"
 #include "backends/web/web_timer_executor.h"
@@ -108,6 +111,7 @@ class WebApp {
     LoggerSink sink_;
     SteadyClock pageClock_;  // since the page started, for the first pictures' timeout
     std::unique_ptr<web::WebPrefStore> store_;
+    std::unique_ptr<web::WebLocalNotifications> notifications_;
     web::WebUrlOpener urlOpener_{&sink_};
     web::WebHaptics haptics_;
     web::WebDeviceInfo device_;
@@ -128,6 +132,17 @@ bool WebApp::Init(std::string& error) {
     Logger::Get().AddSink(&console_);
     const std::string root = FindAssetRoot();  // the preloaded package and fetched pictures
     store_ = std::make_unique<web::WebPrefStore>([](std::string_view line) { LogError(line); });
+    notifications_ =
+        std::make_unique<web::WebLocalNotifications>([](std::string_view line) { LogError(line); });
+    // ?from-notification=ID: the page opened as a tap on that kept reminder would open the app.
+    if (const std::string id = QueryValue("from-notification"); !id.empty()) {
+        char* end = nullptr;
+        const long n = std::strtol(id.c_str(), &end, 10);
+        if (*end == '\0' && n > 0 && n <= std::numeric_limits<int>::max())
+            notifications_->OpenFrom(int(n));
+        else
+            LogError("web: from-notification=" + id + " is not a reminder id; a plain launch");
+    }
     audio_ = std::make_unique<web::WebAudio>(&sink_);
     // Before the host: the game asks it for the files it fetches only when needed.
     fetcher_ = std::make_unique<web::WebAssetFetcher>(ASSET_URL, root);
@@ -145,7 +160,8 @@ bool WebApp::Init(std::string& error) {
                                                    .haptics = &haptics_,
                                                    .device = &device_,
                                                    .audio = audio_.get(),
-                                                   .assetFetch = fetcher_.get()},
+                                                   .assetFetch = fetcher_.get(),
+                                                   .notifications = notifications_.get()},
                                       std::move(options));
     if (!host_->sdk()) LogError("web: " + host_->sdkError());
 

@@ -1,8 +1,6 @@
 // PrefStore in localStorage for the web target; see web_pref_store.h.
 #include "backends/web/web_pref_store.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,61 +9,13 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "backends/web/web_storage.h"
+
 namespace vindrel::web {
 
 namespace {
 
 constexpr int FORMAT = 1;
-
-// clang-format off
-// (JavaScript inside: clang-format would break its operators.)
-// localStorage access. Each call reports a thrown error (storage disabled, quota exceeded)
-// through `status` (-1) with its text left in Module.vindrelStorageError.
-EM_JS(char*, web_storage_get, (const char* key, int* status), {
-    try {
-        var value = window.localStorage.getItem(UTF8ToString(key));
-        HEAP32[status >> 2] = value === null ? 0 : 1;
-        if (value === null) return 0;
-        var size = lengthBytesUTF8(value) + 1;
-        var out = _malloc(size);
-        stringToUTF8(value, out, size);
-        return out;
-    } catch (e) {
-        Module.vindrelStorageError = String(e && e.message || e);
-        HEAP32[status >> 2] = -1;
-        return 0;
-    }
-});
-
-EM_JS(int, web_storage_set, (const char* key, const char* value), {
-    try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
-        return 1;
-    } catch (e) {
-        Module.vindrelStorageError = String(e && e.message || e);
-        return 0;
-    }
-});
-
-EM_JS(char*, web_storage_error, (), {
-    var text = String(Module.vindrelStorageError || "unknown error");
-    var size = lengthBytesUTF8(text) + 1;
-    var out = _malloc(size);
-    stringToUTF8(text, out, size);
-    return out;
-});
-// clang-format on
-
-std::string TakeString(char* text) {
-    if (!text) return {};
-    std::string s(text);
-    std::free(text);
-    return s;
-}
-
-std::string StorageError() {
-    return TakeString(web_storage_error());
-}
 
 bool IsValidUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
@@ -214,27 +164,27 @@ bool WebPrefStore::Decode(std::string_view text, MemoryPrefStore& out, int& skip
 }
 
 void WebPrefStore::Load() {
-    int status = 0;
-    std::string text = TakeString(web_storage_get(storageKey_.c_str(), &status));
-    if (status < 0) {
-        unavailableReason_ = "the browser's storage cannot be used: " + StorageError();
+    std::string text, error;
+    const StorageRead read = StorageGet(storageKey_, text, error);
+    if (read == StorageRead::Failed) {
+        unavailableReason_ = "the browser's storage cannot be used: " + error;
         Report("PrefStore: " + unavailableReason_ + "; saved values are kept in memory for this run");
         return;
     }
     available_ = true;
-    if (status == 0) return;  // a first run
+    if (read == StorageRead::Absent) return;  // a first run
     int skipped = 0;
-    std::string error;
     if (!Decode(text, cache_, skipped, error)) {
         cache_.Clear();
         const std::string aside = storageKey_ + ".corrupt-" + UtcStamp();
-        if (web_storage_set(aside.c_str(), text.c_str())) {
+        std::string copyError;
+        if (StorageSet(aside, text, copyError)) {
             setAsideKey_ = aside;
             Report("PrefStore: the saved data in " + storageKey_ + " is unreadable (" + error +
                    "); copied it to " + aside + " and started a fresh store");
         } else {
             Report("PrefStore: the saved data in " + storageKey_ + " is unreadable (" + error +
-                   ") and could not be copied aside (" + StorageError() + "); started a fresh store");
+                   ") and could not be copied aside (" + copyError + "); started a fresh store");
         }
         return;
     }
@@ -252,9 +202,10 @@ bool WebPrefStore::WritePending(const KeySet& pending) {
     for (const std::string& key : pending)
         if (!IsValidUtf8(key)) Report("PrefStore: key is not UTF-8 text and is not saved: " + ToBase64(key));
     const std::string doc = Encode(cache_);
-    if (!web_storage_set(storageKey_.c_str(), doc.c_str())) {
+    std::string error;
+    if (!StorageSet(storageKey_, doc, error)) {
         Report("PrefStore: saving " + std::to_string(pending.size()) + " change(s) to " + storageKey_ +
-               " failed: " + StorageError() + "; they stay pending");
+               " failed: " + error + "; they stay pending");
         return false;
     }
     return true;

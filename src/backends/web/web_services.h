@@ -1,6 +1,5 @@
 // Platform services: UrlOpener, Haptics, AudioControl, DeviceInfo and LogSink for the web target.
-// Not here: the store, the window and timers (files of their own); the web has no local
-// notifications.
+// Not here: the store, the kept reminders, the window and timers (files of their own).
 //
 // The small platform services of the web build, each over one browser API:
 // - WebUrlOpener: window.open in a new tab for http and https; mailto through a link click
