@@ -4,6 +4,7 @@
 
 #include "engine/effects/animator.h"
 #include "engine/effects/particle_system.h"
+#include "engine/services.h"
 #include "engine/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/outline.h"
