@@ -218,6 +218,13 @@ int RunGame(const Options& o) {
         ++frame;
         if (!drew && !headlessRun) std::this_thread::sleep_for(std::chrono::milliseconds(4));  // idle
     }
+    // Closing the window is how a player leaves the desktop game: like a phone's app, it goes to
+    // the background first (the reminders are scheduled, the store commits). Headless runs end
+    // as their replay says.
+    if (!headlessRun && !world.paused()) {
+        world.PushEvent({PlatformEventType::Pause});
+        host.Frame();
+    }
     if (!o.screenshot.empty())
         Screenshot(host.window()->Device(), host.window()->DrawableSize(), o.screenshot);
     if (!o.dumpState.empty()) WriteText(o.dumpState, host.StateJson().dump(2));
