@@ -1,9 +1,10 @@
 #!/usr/bin/env node
 // The web build's browser test: on a phone-sized touch page in headless chromium, load the
-// game, wait for the game scene, solve day 1 with a touch drag along its answer line (read
+// game, wait for the game scene, accept the consent panel a new player meets first, solve day 1
+// with a touch drag along its answer line (read
 // from assets/stages/001/stage.json and mapped onto the page as the game lays it out), see
-// the success state, press next, see day 2, reload and find day 2 kept; then, as a player on
-// day 11 with 150 coins, open the room and buy its first item.
+// the success state, press next, see day 2, reload and find day 2 kept and no consent panel;
+// then, as a player on day 11 with 150 coins, open the room and buy its first item.
 //   node tools/web_test.mjs [SITE_DIR] [ARTEFACT_DIR]
 // Screenshots go to ARTEFACT_DIR (build/web-test by default).
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -68,12 +69,25 @@ async function tap(page, cdp, p) {
 async function loadGame(page, url, what) {
   await page.goto(url);
   await waitFor(page, () => window.vindrel && 'game-frame' in window.vindrel.events, null, 60000, `${what}: the game scene's first frame`);
-  // The stage loop sets the day up in its first frames.
+}
+
+// The stage loop sets the day up in its first frames (after the consent, on a first start).
+function stageSetUp(page, what) {
   return waitFor(page, () => { const s = window.vindrel.state(); return s.level ? s : null; }, null, 10000, `${what}: a stage`);
 }
 
 function objectOf(scene, path) {
   return scene.objects.find((o) => o.path === path);
+}
+
+// Taps the centre of the active object at `path` (its rect is in canvas pixels).
+async function tapObject(page, cdp, box, path, what) {
+  const rect = await waitFor(page, (p) => {
+    const o = window.vindrel.scene().objects.find((x) => x.path === p);
+    return o && o.active ? o.rect : null;
+  }, path, 10000, what);
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  await tap(page, cdp, { x: box.x + (rect.x + rect.width / 2) / ratio, y: box.y + (rect.y + rect.height / 2) / ratio });
 }
 
 const server = await startServer(site, 0);
@@ -88,26 +102,29 @@ page.on('request', (r) => { if (r.url().endsWith('/thumb.png')) thumbnailsFetche
 let failed = false;
 try {
   console.log(`web browser test: ${url}`);
-  let state = await loadGame(page, url, 'first load');
-  if (state.level !== 1 || state.isSucceeded) throw new Error(`a fresh store should start on day 1, got ${JSON.stringify(state)}`);
-  pass('the game scene shows day 1 on a fresh page');
+  await loadGame(page, url, 'first load');
+  const box = await page.locator('#canvas').boundingBox();
+  const cdp = await context.newCDPSession(page);
+  await waitFor(page, () => {
+    const o = window.vindrel.scene().objects.find((x) => x.path === 'Canvas/ConsentPanel/GdprOkBtn');
+    return o && o.active;
+  }, null, 10000, 'the consent panel of a fresh page');
+  await page.screenshot({ path: join(artefacts, 'consent.png') });
+  await tapObject(page, cdp, box, 'Canvas/ConsentPanel/GdprOkBtn', 'the consent panel of a fresh page');
+  let state = await stageSetUp(page, 'first load');
+  if (state.level !== 1 || state.isSucceeded || !state.consentGiven)
+    throw new Error(`a fresh store should start on day 1 once consent is given, got ${JSON.stringify(state)}`);
+  pass('a new player meets the consent panel first, and its OK button starts day 1');
 
   const stage = JSON.parse(readFileSync('assets/stages/001/stage.json', 'utf8'));
   if (state.stageId !== stage.id) throw new Error(`day 1 shows stage ${state.stageId}, expected ${stage.id}`);
-  const box = await page.locator('#canvas').boundingBox();
   const line = stage.answerLine.map((p) => worldToPage(pictureToWorld(p), box));
-  const cdp = await context.newCDPSession(page);
   await drag(page, cdp, line);
   state = await waitFor(page, () => { const s = window.vindrel.state(); return s.isSucceeded ? s : null; }, null, 10000, 'the stage to be solved');
   await page.screenshot({ path: join(artefacts, 'day1-solved.png') });
   pass(`a touch drag along the answer line solves day 1 (${state.drawResult ? JSON.stringify(state.drawResult) : ''})`);
 
-  const next = await waitFor(page, () => {
-    const o = window.vindrel.scene().objects.find((x) => x.path === 'Canvas/BtnNext');
-    return o && o.active ? o.rect : null;
-  }, null, 10000, 'the next button');
-  const ratio = await page.evaluate(() => window.devicePixelRatio);
-  await tap(page, cdp, { x: box.x + (next.x + next.width / 2) / ratio, y: box.y + (next.y + next.height / 2) / ratio });
+  await tapObject(page, cdp, box, 'Canvas/BtnNext', 'the next button');
   pass('the next button appears and takes a tap');
 
   state = await waitFor(page, () => { const s = window.vindrel.state(); return s.level === 2 ? s : null; }, null, 20000, 'day 2');
@@ -120,12 +137,15 @@ try {
 
   await page.reload();
   await waitFor(page, () => window.vindrel && 'game-frame' in window.vindrel.events, null, 60000, 'the reloaded game scene');
-  state = await waitFor(page, () => { const s = window.vindrel.state(); return s.level ? s : null; }, null, 10000, 'a stage after reload');
-  const dayAgain = objectOf(await page.evaluate(() => window.vindrel.scene()), 'Canvas/DayPlate/DayText');
-  if (state.level !== 2 || state.clearedLevel !== 1 || !dayAgain || dayAgain.text !== '第2天')
+  state = await stageSetUp(page, 'after reload');
+  const sceneAgain = await page.evaluate(() => window.vindrel.scene());
+  const dayAgain = objectOf(sceneAgain, 'Canvas/DayPlate/DayText');
+  if (state.level !== 2 || state.clearedLevel !== 1 || !dayAgain || dayAgain.text !== '第2天' || !dayAgain.active)
     throw new Error(`after a reload: level ${state.level}, cleared ${state.clearedLevel}, label ${dayAgain && dayAgain.text}`);
+  const consentAgain = objectOf(sceneAgain, 'Canvas/ConsentPanel');
+  if (consentAgain && consentAgain.active) throw new Error('after a reload the consent panel is asked again');
   await page.screenshot({ path: join(artefacts, 'reloaded.png') });
-  pass('after a reload the progress is kept: day 2, 1 day cleared');
+  pass('after a reload the progress is kept (day 2, 1 day cleared) and consent is not asked again');
 
   // Reminders: a hidden page schedules eight, kept in the browser's storage; a page opened from
   // one of them (?from-notification=ID) counts the opening once.
@@ -152,18 +172,12 @@ try {
   await page.addInitScript(() => {
     if (sessionStorage.getItem('vindrel.test.room')) return;
     sessionStorage.setItem('vindrel.test.room', '1');
-    localStorage.setItem('vindrel.prefs', JSON.stringify({ format: 1, values: { ClearedLevel: ['int', 10], TotalCoin: ['int', 150] } }));
+    localStorage.setItem('vindrel.prefs', JSON.stringify({ format: 1, values: { ClearedLevel: ['int', 10], TotalCoin: ['int', 150], GDPR_OK: ['int', 0] } }));
   });
   await loadGame(page, url, 'the room');
-  const tapObject = async (path) => {
-    const rect = await waitFor(page, (p) => {
-      const o = window.vindrel.scene().objects.find((x) => x.path === p);
-      return o && o.active ? o.rect : null;
-    }, path, 10000, path);
-    await tap(page, cdp, { x: box.x + (rect.x + rect.width / 2) / ratio, y: box.y + (rect.y + rect.height / 2) / ratio });
-  };
-  await tapObject('Canvas/RoomOpenBtn');
-  await tapObject('Canvas/RoomPanel/BuyBtn');
+  await stageSetUp(page, 'the room');
+  await tapObject(page, cdp, box, 'Canvas/RoomOpenBtn', 'the room button');
+  await tapObject(page, cdp, box, 'Canvas/RoomPanel/BuyBtn', 'the room\'s buy button');
   state = await waitFor(page, () => { const s = window.vindrel.state(); return s.roomLevel === 1 ? s : null; }, null, 10000, 'the first room item');
   if (state.coins !== 50) throw new Error(`the rug should leave 50 coins, found ${state.coins}`);
   await page.waitForTimeout(1200);

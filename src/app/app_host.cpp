@@ -45,8 +45,11 @@ void AppHost::InstallServices(const HostServices& services) {
     services_.device = services.device;
     services_.assetFetch = services.assetFetch;
     services_.notifications = services.notifications;
+    services_.reachability = services.reachability;
     SdkSetupOptions sdkOptions = options_.sdk;
     if (sdkOptions.settingsPath.empty()) sdkOptions.settingsPath = options_.assetRoot + "/sdk_settings.json";
+    sdkSettings_ = Settings::FromFile(sdkOptions.settingsPath);
+    services_.sdkSettings = &sdkSettings_;
     sdk_ = SetUpSdk(sdkOptions, *services.prefs, services_, sdkError_);
     if (services.audio) services_.audio = services.audio;  // the target's own, not the stand-in
     world_->services() = services_;

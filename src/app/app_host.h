@@ -40,6 +40,7 @@ class DeviceInfo;
 class AudioControl;
 class AssetFetch;
 class LocalNotifications;
+class Reachability;
 
 // The platform services a target brings; each must outlive the host.
 struct HostServices {
@@ -50,6 +51,7 @@ struct HostServices {
     AudioControl* audio = nullptr;                // null: the SDK setup's silent stand-in
     AssetFetch* assetFetch = nullptr;             // null: every asset file is on disk
     LocalNotifications* notifications = nullptr;  // null: no reminders are scheduled
+    Reachability* reachability = nullptr;         // null: the game takes the network as reachable
 };
 
 struct HostOptions {
@@ -102,6 +104,7 @@ class AppHost {
     std::unique_ptr<World> world_;
     Settings settings_;
     std::unique_ptr<RemoteConfigFile> remoteConfig_;
+    Settings sdkSettings_;  // the SDK side's file, for the game's links to the same pages
     Services services_;
     std::unique_ptr<SdkSetup> sdk_;
     std::string sdkError_;

@@ -13,6 +13,7 @@
 #include "app/scene_dump.h"
 #include "backends/headless/data_dir.h"
 #include "backends/headless/headless_haptics.h"
+#include "backends/headless/headless_reachability.h"
 #include "backends/headless/headless_window.h"
 #include "backends/headless/logging_url_opener.h"
 #include "backends/headless/png_writer.h"
@@ -27,6 +28,7 @@
 #include "platform/window.h"
 #include "scenes/scenes.h"
 #ifdef VINDREL_HAS_DESKTOP
+#include "backends/desktop/interface_reachability.h"
 #include "backends/desktop/sdl_window.h"
 #include "backends/desktop/xdg_url_opener.h"
 #endif
@@ -102,21 +104,28 @@ int RunGame(const Options& o) {
     // The reminders live in the store's file, which the store has opened (and repaired) first.
     SqliteLocalNotifications notifications(dataDir, [](std::string_view line) { LogError(line); });
     if (o.fromNotification > 0) notifications.OpenFrom(o.fromNotification);
-    // The two targets of the command line. Desktop: an SDL window, the desktop's URL opener and
-    // wall-clock time. Headless: an EGL offscreen window, logged URLs and a fixed frame time.
-    // Both log the haptic ticks (no vibrator) and describe the machine for the feedback mail.
+    // The two targets of the command line. Desktop: an SDL window, the desktop's URL opener, its
+    // network interfaces and wall-clock time. Headless: an EGL offscreen window, logged URLs, the
+    // network it is told (--network, the replay's network events) and a fixed frame time. Both
+    // log the haptic ticks (no vibrator) and describe the machine for the feedback mail.
     LoggerSink sink;
     LoggingUrlOpener loggingOpener(&sink);
     HeadlessHaptics haptics(&sink);
     PosixDeviceInfo deviceInfo;
+    HeadlessReachability toldNetwork(o.network != "offline");
     HostServices services{.prefs = &store,
                           .urlOpener = &loggingOpener,
                           .haptics = &haptics,
                           .device = &deviceInfo,
-                          .notifications = &notifications};
+                          .notifications = &notifications,
+                          .reachability = &toldNetwork};
 #ifdef VINDREL_HAS_DESKTOP
     desktop::XdgUrlOpener desktopOpener;
-    if (!headlessRun) services.urlOpener = &desktopOpener;
+    desktop::InterfaceReachability desktopNetwork;
+    if (!headlessRun) {
+        services.urlOpener = &desktopOpener;
+        if (o.network.empty()) services.reachability = &desktopNetwork;
+    }
 #endif
     HostOptions options;
     options.assetRoot = assetRoot;
@@ -193,6 +202,10 @@ int RunGame(const Options& o) {
     };
     replayHost.pause = [&](bool paused) {
         world.PushEvent({paused ? PlatformEventType::Pause : PlatformEventType::Resume});
+    };
+    replayHost.network = [&](bool online) {
+        Log(std::string("replay: the network goes ") + (online ? "online" : "offline"));
+        toldNetwork.SetOnline(online);
     };
     replayHost.screenshot = [&](const std::string& file) {
         host.ui()->Invalidate();

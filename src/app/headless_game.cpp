@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/world.h"
+#include "game/foundation/pref_keys.h"
 #include "game/stage/stage_manager.h"
+#include "platform/pref_store.h"
 
 namespace vindrel {
 
@@ -42,6 +45,7 @@ HostServices HeadlessGame::WithDefaults(HostServices services) {
     if (!services.haptics) services.haptics = &haptics_;
     if (!services.device) services.device = &deviceInfo_;
     if (!services.notifications) services.notifications = &notifications_;
+    if (!services.reachability) services.reachability = &network_;
     return services;
 }
 
@@ -50,6 +54,8 @@ StageManager& HeadlessGame::stage() {
 }
 
 void HeadlessGame::LoadScene(const std::string& name) {
+    PrefStore& prefs = Prefs(world());
+    if (consent_ == Consent::Given && !prefs.HasKey(PrefKeys::GDPR_OK)) prefs.SetInt(PrefKeys::GDPR_OK, 0);
     world().LoadSceneNow(name);
     Frame();
 }

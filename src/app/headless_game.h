@@ -2,14 +2,19 @@
 // given by the caller), a manual clock moved 1/60 s per frame, the SDK side answering
 // deterministically, and a given saved store: for scenario tests, benchmarks and the stage
 // validator. Pointer input goes through the real raycast. The other services are the headless
-// target's (logged addresses and haptic ticks, this machine's description) unless the caller
-// brings its own. Log lines stay off stderr while it lives.
+// target's (logged addresses and haptic ticks, this machine's description, a network that is
+// reachable until told otherwise through network()) unless the caller brings its own. Log
+// lines stay off stderr while it lives.
+//
+// It plays as a player who accepted the consent panel before, since scenario tests are about
+// what comes after it; SetConsent(Consent::Ask) starts as a new player, who meets the panel.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "app/app_host.h"
 #include "backends/headless/headless_haptics.h"
+#include "backends/headless/headless_reachability.h"
 #include "backends/headless/logging_url_opener.h"
 #include "backends/headless/posix_device_info.h"
 #include "engine/log.h"
@@ -34,6 +39,12 @@ class HeadlessGame {
     // (local notifications: a set in memory, notifications()).
     HeadlessGame(HostServices services, const std::string& assetRoot,
                  SdkSetupOptions sdk = {.ads = "instant"}, RenderDevice* device = nullptr);
+
+    enum class Consent { Given, Ask };
+    // For the next LoadScene: Given stores the consent first (unless the store has it already).
+    void SetConsent(Consent consent) { consent_ = consent; }
+    // The network the game sees, unless the caller brought its own.
+    HeadlessReachability& network() { return network_; }
 
     World& world() { return host_.world(); }
     // The reminders kept when the caller brought no notification service.
@@ -68,6 +79,8 @@ class HeadlessGame {
     HeadlessHaptics haptics_{&sink_};
     PosixDeviceInfo deviceInfo_;
     MemoryLocalNotifications notifications_;
+    HeadlessReachability network_;
+    Consent consent_ = Consent::Given;
     AppHost host_;
 };
 

@@ -39,6 +39,8 @@ const char* UsageText() {
            "  --sdk=none          no publisher SDK: the game then stops after the next button\n"
            "  --remote-config FILE  the publisher's remote values instead of the shipped ones\n"
            "  --from-notification ID  start as a tap on the kept reminder ID would (see notifications list)\n"
+           "  --network STATE     online | offline: the network as the game sees it (default online\n"
+           "                      when headless; the desktop looks at its network interfaces)\n"
            "  --help              this text\n";
 }
 
@@ -107,6 +109,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.remoteConfig)) return false;
         } else if (arg == "--ads") {
             if (!value(o.ads)) return false;
+        } else if (arg == "--network") {
+            if (!value(o.network)) return false;
+            if (o.network != "online" && o.network != "offline") {
+                error = "--network wants online or offline";
+                return false;
+            }
         } else if (arg.rfind("--ads=", 0) == 0) {
             o.ads = std::string(arg.substr(6));
         } else {

@@ -20,6 +20,7 @@ struct Options {
     bool sdkNone = false;
     int fromNotification = 0;  // > 0: started by a tap on the kept reminder with this id
     std::string remoteConfig;  // empty: the shipped assets/remote_config.json
+    std::string network;       // online|offline: the network as the game sees it; empty: the platform's
     bool help = false;
 };
 

@@ -31,6 +31,8 @@ bool ParseReplay(const std::string& text, std::vector<ReplayEvent>& out, std::st
         {"solve", ReplayEvent::Type::Solve},
         {"pause", ReplayEvent::Type::Pause},
         {"resume", ReplayEvent::Type::Resume},
+        {"network-offline", ReplayEvent::Type::NetworkOffline},
+        {"network-online", ReplayEvent::Type::NetworkOnline},
         {"screenshot", ReplayEvent::Type::Screenshot},
         {"dump-state", ReplayEvent::Type::DumpState},
         {"quit", ReplayEvent::Type::Quit},
@@ -165,6 +167,10 @@ void ReplayPlayer::Step(double now, const ReplayHost& host) {
                 break;
             case T::Resume:
                 host.pause(false);
+                break;
+            case T::NetworkOffline:
+            case T::NetworkOnline:
+                if (host.network) host.network(e.type == T::NetworkOnline);
                 break;
             case T::Screenshot:
                 host.screenshot(e.file);

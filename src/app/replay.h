@@ -5,6 +5,7 @@
 //   {"t":1,"type":"click","target":"Canvas/BtnNext"}   down and up at the object's centre
 //   {"t":1,"type":"solve"}                          the current stage's answer line, over 0.5 s
 //   {"t":1,"type":"pause"} / "resume" / "quit"
+//   {"t":1,"type":"network-offline"} / "network-online"   the network as the game sees it
 //   {"t":1,"type":"screenshot","file":"a.png"} / {"t":1,"type":"dump-state","file":"s.json"}
 //
 // `t` is unscaled seconds since the game scene's first frame; an event applies at the first
@@ -19,7 +20,21 @@
 namespace vindrel {
 
 struct ReplayEvent {
-    enum class Type { Down, Move, Up, Stroke, Click, Solve, Pause, Resume, Screenshot, DumpState, Quit };
+    enum class Type {
+        Down,
+        Move,
+        Up,
+        Stroke,
+        Click,
+        Solve,
+        Pause,
+        Resume,
+        NetworkOffline,
+        NetworkOnline,
+        Screenshot,
+        DumpState,
+        Quit
+    };
     double t = 0;
     Type type = Type::Down;
     Vec2 position;
@@ -38,6 +53,7 @@ struct ReplayHost {
     std::function<bool(const std::string& target, Vec2& window)> locate;
     std::function<std::vector<Vec2>()> answerLine;  // window pixels
     std::function<void(bool paused)> pause;
+    std::function<void(bool online)> network;
     std::function<void(const std::string& file)> screenshot;
     std::function<void(const std::string& file)> dumpState;
     std::function<void()> quit;

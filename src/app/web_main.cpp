@@ -1,7 +1,7 @@
 // The web build's entry: the game in a browser page, driven by the browser's animation frames.
 //
 // What the browser target hands the app host: the store in localStorage, the page's URL
-// opener, haptics, device information and audio, browser timers for the SDK side's answers,
+// opener, haptics, device information, audio and online state, browser timers for the SDK side's answers,
 // and the WebGL canvas as the window. Start-up never blocks the page: the current day's stage
 // pictures are asked for first (the rest follow in the background, nearest days first), and
 // the first scene loads once those two pictures are in (or have failed), so day N never waits
@@ -115,6 +115,7 @@ class WebApp {
     web::WebUrlOpener urlOpener_{&sink_};
     web::WebHaptics haptics_;
     web::WebDeviceInfo device_;
+    std::unique_ptr<web::WebReachability> network_;
     std::unique_ptr<web::WebAudio> audio_;
     web::WebTimerExecutor executor_;
     std::unique_ptr<AppHost> host_;
@@ -146,6 +147,7 @@ bool WebApp::Init(std::string& error) {
     audio_ = std::make_unique<web::WebAudio>(&sink_);
     // Before the host: the game asks it for the files it fetches only when needed.
     fetcher_ = std::make_unique<web::WebAssetFetcher>(ASSET_URL, root);
+    network_ = std::make_unique<web::WebReachability>();
 
     HostOptions options;
     options.assetRoot = root;
@@ -161,7 +163,8 @@ bool WebApp::Init(std::string& error) {
                                                    .device = &device_,
                                                    .audio = audio_.get(),
                                                    .assetFetch = fetcher_.get(),
-                                                   .notifications = notifications_.get()},
+                                                   .notifications = notifications_.get(),
+                                                   .reachability = network_.get()},
                                       std::move(options));
     if (!host_->sdk()) LogError("web: " + host_->sdkError());
 

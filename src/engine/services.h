@@ -14,6 +14,7 @@ class DeviceInfo;
 class AudioControl;
 class LocalNotifications;
 class JavaRuntime;
+class Reachability;
 class Settings;
 class RemoteConfigSource;
 class AssetFetch;
@@ -27,7 +28,9 @@ struct Services {
     AudioControl* audio = nullptr;
     LocalNotifications* notifications = nullptr;
     JavaRuntime* java = nullptr;
-    const Settings* settings = nullptr;
+    Reachability* reachability = nullptr;
+    const Settings* settings = nullptr;     // the game's (settings.json)
+    const Settings* sdkSettings = nullptr;  // the SDK side's (sdk_settings.json): its legal pages
     RemoteConfigSource* remoteConfig = nullptr;  // the publisher's remote values; none: defaults
     AssetFetch* assetFetch = nullptr;            // files fetched on demand; none: all on disk
 };

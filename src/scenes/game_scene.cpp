@@ -6,6 +6,7 @@
 #include "engine/effects/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
+#include "game/ads/max_manager.h"
 #include "game/book/stage_list_manager.h"
 #include "game/book/stage_navigation.h"
 #include "game/meta/present_progress.h"
@@ -17,14 +18,18 @@
 #include "game/stage/image_set.h"
 #include "game/stage/line_drawer.h"
 #include "game/stage/stage_manager.h"
+#include "game/ui/gdpr_manager.h"
 #include "game/ui/rating_panel.h"
 #include "scenes/game/collection.h"
+#include "scenes/game/consent_panel.h"
 #include "scenes/game/effects.h"
 #include "scenes/game/gift_progress.h"
 #include "scenes/game/hint.h"
 #include "scenes/game/managers.h"
+#include "scenes/game/network_warning.h"
 #include "scenes/game/next_button.h"
 #include "scenes/game/pen_skins.h"
+#include "scenes/game/privacy_button.h"
 #include "scenes/game/promotion_clip.h"
 #include "scenes/game/rating_panel.h"
 #include "scenes/game/room_screen.h"
@@ -55,6 +60,7 @@ void BuildGameScene(World& world) {
     RoomButtonRefs roomButton = BuildRoomButton(kit, root);
     Button& stageListOpen = BuildStageListButton(kit, root);
     Button& clip = BuildPromotionClip(kit, root);
+    BuildPrivacyPolicyButton(kit, root);
     EffectRefs effects = BuildEffects(kit, root);
     DiamondAnimator& coins = BuildCoinFlight(kit, root, topBar.coinIcon);
     DrawCursorRefs cursors = BuildDrawCursors(kit, root);
@@ -69,6 +75,8 @@ void BuildGameScene(World& world) {
     SetUpPenSkins(kit, managers.skins, *cursors.pencil.GetComponent<Image>(), collection.openButtonPen);
     WireCollection(world, collection, managers.skins);
     BuildRoomScreen(kit, root, managers.rooms, roomButton);  // over every other panel
+    GDPRManager& consent = BuildConsentPanel(kit, root);    // over the room screen too
+    BuildNetworkWarning(world);                             // over everything, on its own canvas
     std::vector<ImageSetModel> models = BuildStageRecords(kit, area);
     for (const ImageSetModel& model : models) stageList._stageIds.push_back(model.Id);
 
@@ -107,6 +115,17 @@ void BuildGameScene(World& world) {
         ._roomManager = Ref<RoomManager>(&managers.rooms),
         ._myAppVideoClip = Ref<Button>(&clip),
     });
+
+    // Until the player accepts, the play screen stays hidden, and the stage flow (which reports
+    // the day's start) and the ad manager (which starts the publisher SDK) wait. Both start in
+    // the frame of the acceptance, before it is drawn, and the flow hides again what the day
+    // does not show (the next button, the clip, the hint's pointer).
+    for (GameObject* held :
+         {&area.telops, area.imageSet.gameObject().parent(), &drawer.gameObject(), &hint.btnHint.gameObject(),
+          &hint.hintBtnHead, &next.btnNext.gameObject(), &clip.gameObject(),
+          topBar.dayText.gameObject().parent(), topBar.totalCoinText.gameObject().parent(), &topBar.coinIcon})
+        consent.StopObjects.push_back(Ref<GameObject>(held));
+    consent.StopComponent = {Ref<Component>(&stage), Ref<Component>(&managers.ads)};
 }
 
 }  // namespace vindrel

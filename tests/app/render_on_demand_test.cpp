@@ -8,6 +8,7 @@
 #include "backends/headless/headless_window.h"
 #include "engine/log.h"
 #include "engine/ui/ui_renderer.h"
+#include "game/config/remote_config_data_store.h"
 #include "game/stage/stage_manager.h"
 #include "platform/memory_pref_store.h"
 #include "support/paths.h"
@@ -53,17 +54,21 @@ struct RenderOnDemandTest : ::testing::Test {
 
 // Day 1 has a circling finger guide and day 2 a pulsing pointer at the hint button, so they
 // redraw while played; day 3 has nothing moving (the pointer is hidden but keeps playing).
-// Solved, all are still once the celebration and the next button's entrance are over: the
-// pointer goes with the hint button.
+// Solved, all are still once the celebration and the next button's entrance are over (the
+// pointer goes with the hint button), but for the promotion clip shown with the next button,
+// which draws only its own frames (ten a second); without the clip the solved screen is still.
 TEST_F(RenderOnDemandTest, AStillScreenDrawsNoFrame) {
     struct Case {
         int cleared;
         bool movesWhilePlayed;
+        bool clip;
     };
-    for (const Case& c : {Case{0, true}, Case{1, true}, Case{2, false}}) {
-        SCOPED_TRACE(c.cleared + 1);
+    for (const Case& c : {Case{0, true, true}, Case{1, true, true}, Case{2, false, true}, Case{2, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "day " << c.cleared + 1 << (c.clip ? " with" : " without")
+                                        << " the clip");
         game.reset();
         Start(c.cleared);
+        RemoteConfigDataStore::Instance(game->world())->IsOurNewAppClipVisible.Value = c.clip;
         FramesDrawn(1);
         if (c.movesWhilePlayed) {
             EXPECT_EQ(FramesDrawn(2), 120);
@@ -74,7 +79,11 @@ TEST_F(RenderOnDemandTest, AStillScreenDrawsNoFrame) {
         EXPECT_GT(FramesDrawn(2), 60);  // the celebration is drawn
         FramesDrawn(3);
         ASSERT_TRUE(game->stage().isSucceeded);
-        EXPECT_EQ(FramesDrawn(3), 0);
+        if (c.clip) {
+            EXPECT_NEAR(FramesDrawn(3), 30, 1);
+        } else {
+            EXPECT_EQ(FramesDrawn(3), 0);
+        }
     }
 }
 

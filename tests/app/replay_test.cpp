@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/options.h"
+
 namespace vindrel {
 namespace {
 
@@ -15,6 +17,7 @@ TEST(Replay, MalformedLinesAreNamed) {
              {"{\"t\":1,\"type\":\"fly\"}", 1},
              {"{\"t\":1,\"type\":\"click\"}", 1},
              {"{\"t\":1,\"type\":\"stroke\",\"points\":[[1]]}", 1},
+             {"{\"t\":1,\"type\":\"network-down\"}", 1},
          }) {
         events.clear();
         EXPECT_FALSE(ParseReplay(text, events, error)) << text;
@@ -48,6 +51,44 @@ TEST(Replay, StrokesMoveOncePerFrameAndEndWithAnUp) {
     EXPECT_EQ(seen.back().second, (Vec2{100, 0}));
     EXPECT_NEAR(seen[4].second.x, 40, 1e-3);  // 0.2 s of 0.5 s along the path
     EXPECT_TRUE(player.Done());
+}
+
+TEST(Replay, NetworkEventsSwitchTheNetworkInOrder) {
+    std::vector<ReplayEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(R"({"t":0.2,"type":"network-online"}
+{"t":0.1,"type":"network-offline"}
+{"t":0.3,"type":"network-offline"})",
+                            events, error))
+        << error;
+    ReplayPlayer player(events);
+    std::vector<bool> seen;
+    ReplayHost host;
+    host.network = [&](bool online) { seen.push_back(online); };
+    for (int frame = 0; frame <= 4; ++frame) player.Step(frame * 0.1, host);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+}
+
+TEST(Options, TheNetworkIsOnlineOrOffline) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        std::string network;
+    };
+    for (const Case& c :
+         {Case{{"vindrel", "--headless"}, true, ""}, Case{{"vindrel", "--network", "online"}, true, "online"},
+          Case{{"vindrel", "--network", "offline"}, true, "offline"},
+          Case{{"vindrel", "--network", "wifi"}, false, ""}, Case{{"vindrel", "--network"}, false, ""}}) {
+        SCOPED_TRACE(c.args.back());
+        Options o;
+        std::string error;
+        std::vector<char*> argv;
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        EXPECT_EQ(ParseOptions(int(argv.size()), argv.data(), o, error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(o.network, c.network);
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// UrlOpener, Haptics, AudioControl, DeviceInfo and LogSink for the web target; see web_services.h.
+// UrlOpener, Haptics, AudioControl, DeviceInfo, Reachability and LogSink for the web target; see
+// web_services.h.
 #include "backends/web/web_services.h"
 
 #include <emscripten.h>
@@ -117,6 +118,22 @@ EM_JS(char*, web_device_field, (int field), {
     return out;
 });
 
+// The page's online state, from navigator.onLine at start and the online/offline events after.
+EM_JS(void, web_network_install, (), {
+    if (Module.vindrelNetworkInstalled) return;
+    Module.vindrelNetworkInstalled = true;
+    Module.vindrelOnline = navigator.onLine !== false;
+    window.addEventListener("online", function() { Module.vindrelOnline = true; });
+    window.addEventListener("offline", function() { Module.vindrelOnline = false; });
+});
+
+// 0: offline, 1: a cellular link (where the browser tells), 2: any other link.
+EM_JS(int, web_network_state, (), {
+    if (!Module.vindrelOnline) return 0;
+    var c = navigator.connection;
+    return c && c.type === "cellular" ? 1 : 2;
+});
+
 EM_JS(void, web_console, (int level, const char* line), {
     var text = UTF8ToString(line);
     if (level === 2) console.error(text);
@@ -176,6 +193,21 @@ std::string WebDeviceInfo::OperatingSystem() const {
 }
 std::string WebDeviceInfo::SystemLanguage() const {
     return DeviceField(2, "English");
+}
+
+WebReachability::WebReachability() {
+    web_network_install();
+}
+
+NetworkReachability WebReachability::Current() {
+    switch (web_network_state()) {
+        case 0:
+            return NetworkReachability::NotReachable;
+        case 1:
+            return NetworkReachability::ReachableViaCarrierDataNetwork;
+        default:
+            return NetworkReachability::ReachableViaLocalAreaNetwork;
+    }
 }
 
 void ConsoleLogSink::Write(LogLevel level, std::string_view line) {

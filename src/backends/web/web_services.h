@@ -1,5 +1,6 @@
-// Platform services: UrlOpener, Haptics, AudioControl, DeviceInfo and LogSink for the web target.
-// Not here: the store, the kept reminders, the window and timers (files of their own).
+// Platform services: UrlOpener, Haptics, AudioControl, DeviceInfo, Reachability and LogSink for
+// the web target. Not here: the store, the kept reminders, the window and timers (files of
+// their own).
 //
 // The small platform services of the web build, each over one browser API:
 // - WebUrlOpener: window.open in a new tab for http and https; mailto through a link click
@@ -10,6 +11,8 @@
 //   click, since browsers start audio only after a gesture), suspended while paused.
 // - WebDeviceInfo: model, OS and language from the user agent (refined by the browser's
 //   client hints where it gives them), computed by the page once at start.
+// - WebReachability: the browser's online state (navigator.onLine, kept current by the page's
+//   online and offline events); a cellular link where the browser tells its type.
 // - ConsoleLogSink: log lines to the browser console, by level.
 #pragma once
 #include <string>
@@ -19,6 +22,7 @@
 #include "platform/device_info.h"
 #include "platform/haptics.h"
 #include "platform/log_sink.h"
+#include "platform/reachability.h"
 #include "platform/url_opener.h"
 
 namespace vindrel::web {
@@ -53,6 +57,12 @@ class WebDeviceInfo final : public DeviceInfo {
     std::string DeviceModel() const override;
     std::string OperatingSystem() const override;
     std::string SystemLanguage() const override;
+};
+
+class WebReachability final : public Reachability {
+  public:
+    WebReachability();
+    NetworkReachability Current() override;
 };
 
 class ConsoleLogSink final : public LogSink {

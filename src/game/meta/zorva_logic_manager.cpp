@@ -9,6 +9,8 @@
 namespace vindrel {
 
 void ZorvaLogicManager::Init() {
+    if (loaded_) return;
+    loaded_ = true;
     for (int id = PrefKeys::PEN_ID_FIRST; id <= PrefKeys::PEN_ID_LAST; ++id) {
         if (WBNUtils::GetPrefsIntByKey(PrefKeys::PenIdKey(id), 0) == 1) penGotList.push_back(id);
     }

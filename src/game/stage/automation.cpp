@@ -13,6 +13,7 @@
 #include "game/meta/zorva_logic_manager.h"
 #include "game/notify/firebase_event_sender.h"
 #include "game/stage/stage_manager.h"
+#include "game/ui/gdpr_manager.h"
 #include "game/ui/rating_panel.h"
 #include "platform/local_notifications.h"
 #include "platform/memory_pref_store.h"
@@ -62,6 +63,7 @@ nlohmann::json GameStateJson(World& world) {
                      {"vibration", bool(VibrationActive::Value)},
                      {"followRewardPaid", bool(InstagramFollowButtonTapped::Value)}};
     j["ratingOffered"] = Prefs(world).GetInt(RatingPanel::ALREADY_RATED_KEY, -1) == 1;
+    j["consentGiven"] = GDPRManager::Given();
     nlohmann::json prefs = nlohmann::json::object();
     for (const PrefStore::Entry& e : Prefs(world).List()) {
         switch (e.type) {

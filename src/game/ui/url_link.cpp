@@ -1,19 +1,12 @@
 #include "game/ui/url_link.h"
 
-#include "engine/log.h"
-#include "engine/services.h"
-#include "engine/world.h"
-#include "platform/url_opener.h"
+#include "engine/game_object.h"
+#include "game/ui/open_url.h"
 
 namespace vindrel {
 
 void UrlLink::OnClick() {
-    if (_url.empty())
-        LogWarning("UrlLink: no address set");
-    else if (UrlOpener* opener = world().services().urlOpener)
-        opener->Open(_url);
-    else
-        Log("UrlLink: no URL opener here for " + _url);
+    OpenUrl(_url, "UrlLink " + gameObject().name());
     OnClickLink.OnNext(Unit{});
 }
 

@@ -29,9 +29,9 @@ ManagerRefs BuildManagers(World& world) {
     if (!Loom::Initialized(world)) world.CreateObject("Loom").AddComponent<Loom>();
     FindOrAdd<RewardIntegrator>(world, "RewardIntegrator");
     FindOrAdd<InterfaceAdapter>(world, "InterfaceAdapter");
-    FindOrAdd<MaxManager>(world, "MaxManager");
+    MaxManager& ads = FindOrAdd<MaxManager>(world, "MaxManager");
     FindOrAdd<StaticOnlineParams>(world, "StaticOnlineParams");  // reads and parses once the SDK runs
-    return {skins, pager, rooms};
+    return {skins, pager, rooms, ads};
 }
 
 }  // namespace vindrel

@@ -5,6 +5,7 @@
 
 namespace vindrel {
 
+class MaxManager;
 class RoomManager;
 class SkinImageSetter;
 class StageFlip;
@@ -14,6 +15,7 @@ struct ManagerRefs {
     SkinImageSetter& skins;
     StageFlip& pager;
     RoomManager& rooms;
+    MaxManager& ads;  // its first activation starts the publisher SDK
 };
 
 ManagerRefs BuildManagers(World& world);

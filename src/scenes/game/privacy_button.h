@@ -1,0 +1,13 @@
+// The privacy-policy button of the first start, at the top left ("PrivacyPolicyBtn"): it
+// opens the SDK's privacy page and hides itself from the next start on.
+#pragma once
+
+namespace vindrel {
+
+class GameObject;
+class PrivacyPolicyButton;
+class SceneKit;
+
+PrivacyPolicyButton& BuildPrivacyPolicyButton(SceneKit& kit, GameObject& root);
+
+}  // namespace vindrel

@@ -1,0 +1,165 @@
+// The consent panel, the first start's privacy button, the network warning and the promotion
+// clip on the real game scene, headless, as a new player meets them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/headless_game.h"
+#include "engine/effects/video_player.h"
+#include "engine/log.h"
+#include "engine/ui/text.h"
+#include "game/ads/iad_manager.h"
+#include "game/foundation/pref_keys.h"
+#include "game/stage/line_drawer.h"
+#include "game/stage/stage_manager.h"
+#include "platform/memory_pref_store.h"
+#include "support/paths.h"
+
+namespace vindrel {
+namespace {
+
+nlohmann::json Shipped(const char* file) {
+    std::ifstream in(test::ASSETS + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false);
+}
+
+struct ConsentFlowTest : ::testing::Test {
+    MemoryPrefStore prefs;
+    LogCapture log;
+    std::unique_ptr<HeadlessGame> game;
+
+    // A start of the game as a player: the panel shows when the store has no consent.
+    void Start() {
+        game = std::make_unique<HeadlessGame>(prefs, test::ASSETS);
+        game->SetConsent(HeadlessGame::Consent::Ask);
+        game->LoadScene("GameScene");
+    }
+    bool Shown(const std::string& path) {
+        GameObject* o = game->world().FindObject(path);
+        return o && o->activeInHierarchy();
+    }
+    bool SdkStarted() { return log.Contains("init ----- 00"); }
+    void Solve() {
+        std::vector<Vec2> points;
+        const LineRenderer& line = *game->stage().CurrentImageSetModel().AnswerLine;
+        for (int i = 0; i < line.positionCount(); ++i)
+            points.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
+        game->Stroke(points);
+        game->Frame();
+    }
+};
+
+TEST_F(ConsentFlowTest, ANewPlayerMeetsTheConsentPanelFirstAndNeverAgain) {
+    Start();
+    game->RunSeconds(1);
+    EXPECT_TRUE(Shown("Canvas/ConsentPanel"));
+    for (const char* held : {"Canvas/Stage", "Canvas/LineDrawer", "Canvas/BtnHint", "Canvas/DayPlate"})
+        EXPECT_FALSE(Shown(held)) << held;
+    EXPECT_FALSE(SdkStarted());
+    EXPECT_FALSE(game->world().FindObjectOfType<IAdManager>()->enabled());
+    EXPECT_FALSE(log.Contains("[WBNSDKNative] NotifyGameStart _level : 1"));  // no day reported yet
+
+    ASSERT_TRUE(game->Click("GdprOkBtn"));
+    EXPECT_FALSE(Shown("Canvas/ConsentPanel"));
+    EXPECT_EQ(prefs.GetInt(PrefKeys::GDPR_OK, -1), 0);
+    EXPECT_TRUE(SdkStarted());
+    EXPECT_TRUE(log.Contains("[WBNSDKNative] NotifyGameStart _level : 1"));
+    // Day 1 as it always starts: what the day does not show is hidden again before it is drawn.
+    EXPECT_TRUE(Shown("Canvas/BtnHint"));
+    EXPECT_FALSE(Shown("Canvas/BtnNext"));
+    EXPECT_FALSE(Shown("Canvas/MyAppVideoClip"));
+    Solve();
+    EXPECT_TRUE(game->stage().isSucceeded);
+
+    // A restart: no panel, and the SDK starts at the first frame.
+    game.reset();
+    log.Clear();
+    Start();
+    EXPECT_FALSE(Shown("Canvas/ConsentPanel"));
+    EXPECT_TRUE(Shown("Canvas/Stage"));
+    EXPECT_TRUE(SdkStarted());
+}
+
+TEST_F(ConsentFlowTest, ThePrivacyButtonShowsOnTheFirstStartOnly) {
+    Start();
+    ASSERT_TRUE(game->Click("GdprOkBtn"));
+    EXPECT_TRUE(Shown("Canvas/PrivacyPolicyBtn"));
+    game.reset();
+    Start();
+    EXPECT_FALSE(Shown("Canvas/PrivacyPolicyBtn"));
+}
+
+// Every address the game opens comes from the shipped settings: the legal pages from the SDK
+// side's file (the consent panel's links hold the same values), the store page from the game's.
+TEST_F(ConsentFlowTest, EveryOpenedAddressComesFromTheSettings) {
+    const nlohmann::json sdk = Shipped("sdk_settings.json"), settings = Shipped("settings.json");
+    Start();
+    struct Case {
+        const char* button;
+        std::string url;
+    };
+    const Case panel[] = {{"GdprTermsBtn", sdk["agreementUrl"]}, {"GdprPrivacyBtn", sdk["privacyUrl"]}};
+    for (const Case& c : panel) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(game->Click(c.button));
+        EXPECT_EQ(game->openedUrls().back(), c.url);
+    }
+    ASSERT_TRUE(game->Click("GdprOkBtn"));
+    ASSERT_TRUE(game->Click("PrivacyPolicyBtn"));
+    EXPECT_TRUE(log.Contains("隐私链接按钮点击了"));
+    EXPECT_EQ(game->openedUrls().back(), sdk["privacyUrl"]);
+    Solve();
+    game->RunSeconds(1.1);
+    ASSERT_TRUE(game->Click("MyAppVideoClip"));
+    EXPECT_EQ(game->openedUrls().back(), settings["OurNewAppStoreURL"]);
+    EXPECT_EQ(game->openedUrls().size(), 4u);
+    for (const std::string& url : game->openedUrls())
+        EXPECT_EQ(url.rfind("https://vindrel.example/", 0), 0u) << url;
+}
+
+TEST_F(ConsentFlowTest, ThePromotionClipLoopsUnderItsAppNameWhileTheNextButtonIsUp) {
+    Start();
+    ASSERT_TRUE(game->Click("GdprOkBtn"));
+    Solve();
+    game->RunSeconds(1.1);
+    ASSERT_TRUE(Shown("Canvas/MyAppVideoClip"));
+    EXPECT_EQ(game->world().FindObject("Canvas/MyAppVideoClip/Name")->GetComponent<Text>()->text(),
+              "Gleamwick");
+    VideoPlayer& player =
+        *game->world().FindObject("Canvas/MyAppVideoClip/Video")->GetComponent<VideoPlayer>();
+    int loops = 0;
+    Subscription s = player.loopPointReached.Subscribe([&](Unit) { ++loops; });
+    std::vector<int> frames;
+    for (int i = 0; i < 150; ++i) {  // 2.5 s: two passes of 1.2 s
+        game->Frame();
+        if (frames.empty() || frames.back() != player.frame()) frames.push_back(player.frame());
+    }
+    EXPECT_EQ(loops, 2);
+    ASSERT_GE(frames.size(), 25u);
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i], (frames[i - 1] + 1) % 12) << "twelve frames in order, then the first again";
+}
+
+TEST_F(ConsentFlowTest, TheNetworkWarningFollowsTheNetwork) {
+    Start();
+    ASSERT_TRUE(game->Click("GdprOkBtn"));
+    for (bool online : {false, true, false, true}) {
+        SCOPED_TRACE(online);
+        game->network().SetOnline(online);
+        game->RunSeconds(0.05);
+        EXPECT_EQ(Shown("WorningPanel"), !online);
+    }
+    // While it is up, the play area takes no stroke.
+    game->network().SetOnline(false);
+    game->RunSeconds(0.05);
+    Solve();
+    EXPECT_FALSE(game->stage().isSucceeded);
+}
+
+}  // namespace
+}  // namespace vindrel
