@@ -29,8 +29,8 @@ struct Services {
     LocalNotifications* notifications = nullptr;
     JavaRuntime* java = nullptr;
     Reachability* reachability = nullptr;
-    const Settings* settings = nullptr;     // the game's (settings.json)
-    const Settings* sdkSettings = nullptr;  // the SDK side's (sdk_settings.json): its legal pages
+    const Settings* settings = nullptr;          // the game's (settings.json)
+    const Settings* sdkSettings = nullptr;       // the SDK side's (sdk_settings.json): its legal pages
     RemoteConfigSource* remoteConfig = nullptr;  // the publisher's remote values; none: defaults
     AssetFetch* assetFetch = nullptr;            // files fetched on demand; none: all on disk
 };

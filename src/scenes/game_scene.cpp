@@ -75,8 +75,8 @@ void BuildGameScene(World& world) {
     SetUpPenSkins(kit, managers.skins, *cursors.pencil.GetComponent<Image>(), collection.openButtonPen);
     WireCollection(world, collection, managers.skins);
     BuildRoomScreen(kit, root, managers.rooms, roomButton);  // over every other panel
-    GDPRManager& consent = BuildConsentPanel(kit, root);    // over the room screen too
-    BuildNetworkWarning(world);                             // over everything, on its own canvas
+    GDPRManager& consent = BuildConsentPanel(kit, root);     // over the room screen too
+    BuildNetworkWarning(world);                              // over everything, on its own canvas
     std::vector<ImageSetModel> models = BuildStageRecords(kit, area);
     for (const ImageSetModel& model : models) stageList._stageIds.push_back(model.Id);
 
@@ -123,7 +123,9 @@ void BuildGameScene(World& world) {
     for (GameObject* held :
          {&area.telops, area.imageSet.gameObject().parent(), &drawer.gameObject(), &hint.btnHint.gameObject(),
           &hint.hintBtnHead, &next.btnNext.gameObject(), &clip.gameObject(),
-          topBar.dayText.gameObject().parent(), topBar.totalCoinText.gameObject().parent(), &topBar.coinIcon})
+          topBar.dayText.gameObject().parent(), topBar.totalCoinText.gameObject().parent(), &topBar.coinIcon,
+          &settingsOpen.gameObject(), &collection.openBtn.gameObject(),
+          &stageList._stageListOpenBtn->gameObject()})
         consent.StopObjects.push_back(Ref<GameObject>(held));
     consent.StopComponent = {Ref<Component>(&stage), Ref<Component>(&managers.ads)};
 }

@@ -17,6 +17,7 @@
 #include "game/stage/stage_manager.h"
 #include "platform/memory_pref_store.h"
 #include "support/paths.h"
+#include "support/url_recorder.h"
 
 namespace vindrel {
 namespace {
@@ -30,12 +31,14 @@ nlohmann::json Shipped(const char* file) {
 
 struct ConsentFlowTest : ::testing::Test {
     MemoryPrefStore prefs;
+    test::UrlRecorder urls;
     LogCapture log;
     std::unique_ptr<HeadlessGame> game;
 
     // A start of the game as a player: the panel shows when the store has no consent.
     void Start() {
-        game = std::make_unique<HeadlessGame>(prefs, test::ASSETS);
+        game =
+            std::make_unique<HeadlessGame>(HostServices{.prefs = &prefs, .urlOpener = &urls}, test::ASSETS);
         game->SetConsent(HeadlessGame::Consent::Ask);
         game->LoadScene("GameScene");
     }
@@ -107,19 +110,18 @@ TEST_F(ConsentFlowTest, EveryOpenedAddressComesFromTheSettings) {
     for (const Case& c : panel) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(game->Click(c.button));
-        EXPECT_EQ(game->openedUrls().back(), c.url);
+        EXPECT_EQ(urls.opened.back(), c.url);
     }
     ASSERT_TRUE(game->Click("GdprOkBtn"));
     ASSERT_TRUE(game->Click("PrivacyPolicyBtn"));
     EXPECT_TRUE(log.Contains("隐私链接按钮点击了"));
-    EXPECT_EQ(game->openedUrls().back(), sdk["privacyUrl"]);
+    EXPECT_EQ(urls.opened.back(), sdk["privacyUrl"]);
     Solve();
     game->RunSeconds(1.1);
     ASSERT_TRUE(game->Click("MyAppVideoClip"));
-    EXPECT_EQ(game->openedUrls().back(), settings["OurNewAppStoreURL"]);
-    EXPECT_EQ(game->openedUrls().size(), 4u);
-    for (const std::string& url : game->openedUrls())
-        EXPECT_EQ(url.rfind("https://vindrel.example/", 0), 0u) << url;
+    EXPECT_EQ(urls.opened.back(), settings["OurNewAppStoreURL"]);
+    EXPECT_EQ(urls.opened.size(), 4u);
+    for (const std::string& url : urls.opened) EXPECT_EQ(url.rfind("https://vindrel.example/", 0), 0u) << url;
 }
 
 TEST_F(ConsentFlowTest, ThePromotionClipLoopsUnderItsAppNameWhileTheNextButtonIsUp) {

@@ -63,9 +63,10 @@ TEST_F(RenderOnDemandTest, AStillScreenDrawsNoFrame) {
         bool movesWhilePlayed;
         bool clip;
     };
-    for (const Case& c : {Case{0, true, true}, Case{1, true, true}, Case{2, false, true}, Case{2, false, false}}) {
-        SCOPED_TRACE(testing::Message() << "day " << c.cleared + 1 << (c.clip ? " with" : " without")
-                                        << " the clip");
+    for (const Case& c :
+         {Case{0, true, true}, Case{1, true, true}, Case{2, false, true}, Case{2, false, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "day " << c.cleared + 1 << (c.clip ? " with" : " without") << " the clip");
         game.reset();
         Start(c.cleared);
         RemoteConfigDataStore::Instance(game->world())->IsOurNewAppClipVisible.Value = c.clip;

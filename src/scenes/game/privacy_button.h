@@ -1,5 +1,6 @@
-// The privacy-policy button of the first start, at the top left ("PrivacyPolicyBtn"): it
-// opens the SDK's privacy page and hides itself from the next start on.
+// The privacy-policy button of the first start, on the desk under the page, where a screen's
+// legal links usually are ("PrivacyPolicyBtn"): it opens the SDK's privacy page and hides
+// itself from the next start on.
 #pragma once
 
 namespace vindrel {
