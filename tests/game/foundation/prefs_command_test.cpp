@@ -103,6 +103,7 @@ TEST_F(PrefsCommandTest, DecodesSavedCollectionsAsJson) {
 // replay reaches the gift panel and the collection by the names automation uses.
 TEST_F(PrefsCommandTest, DecodesThePenUnlockMapTheGameSaved) {
     ASSERT_EQ(RunPrefs({"set", "ClearedLevel", "2", "--type", "int"}).code, 0);
+    ASSERT_EQ(RunPrefs({"set", "GDPR_OK", "0", "--type", "int"}).code, 0);  // a player who accepted before
     const std::string replay = tmp_ + "/pens.jsonl";
     std::ofstream(replay) << R"({"t":0.5,"type":"solve"}
 {"t":2.0,"type":"click","target":"SkinGetBtn"}
