@@ -189,7 +189,8 @@ try {
   await loadGame(page, url, 'the stage list');
   await page.waitForTimeout(500);
   if (thumbnailsFetched.length) throw new Error(`thumbnails fetched before a list was opened: ${thumbnailsFetched.join(', ')}`);
-  await tapObject('Canvas/StageListOpenBtn');
+  await stageSetUp(page, 'the stage list');
+  await tapObject(page, cdp, box, 'Canvas/StageListOpenBtn', 'the stage list button');
   await waitFor(page, () => {
     const o = window.vindrel.scene().objects.find((x) => x.path === 'Canvas/StageList/StageGrid/Content/Day2/Thumbnail');
     return o && o.active;
@@ -199,7 +200,7 @@ try {
   if (thumbnailsFetched.length > 10)
     throw new Error(`${thumbnailsFetched.length} thumbnails fetched for the 10 cleared days: ${thumbnailsFetched.join(', ')}`);
   pass(`the day label opens the stage list; ${thumbnailsFetched.length} thumbnails fetched, only for the cleared days shown`);
-  await tapObject('Canvas/StageList/StageGrid/Content/Day2');
+  await tapObject(page, cdp, box, 'Canvas/StageList/StageGrid/Content/Day2', 'day 2 in the stage list');
   state = await waitFor(page, () => { const s = window.vindrel.state(); return s.level === 2 ? s : null; }, null, 10000, 'day 2 from the list');
   if (state.clearedLevel !== 10) throw new Error(`replaying day 2 changed the saved level to ${state.clearedLevel}`);
   await page.screenshot({ path: join(artefacts, 'stage-list-day2.png') });
