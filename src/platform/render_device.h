@@ -144,6 +144,17 @@ class RenderDevice {
     // Copies a rectangle of a finished target (screen capture) into a texture at (dstX, dstY),
     // on the GPU; into a texture with alpha from a screen without, only through the CPU (logged).
     virtual bool CopyToTexture(TextureId source, IntRect rect, TextureId destination, int dstX, int dstY) = 0;
+    // A new opaque texture of the rectangle of a finished target (a screen capture). Null when
+    // the copy fails. The GL device makes it on the GPU alone, nothing read back or uploaded;
+    // this default goes through an empty texture and CopyToTexture.
+    virtual TextureId CopyToNewTexture(TextureId source, IntRect rect, TextureFilter filter) {
+        TextureId copy = CreateTexture({rect.width, rect.height, filter, true}, nullptr);
+        if (copy && !CopyToTexture(source, rect, copy, 0, 0)) {
+            DestroyTexture(copy);
+            return {};
+        }
+        return copy;
+    }
 };
 
 // The letter-boxed (or pillar-boxed) rectangle of a canvas of the given aspect inside a target.

@@ -7,8 +7,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "game/ads/max_manager.h"
+#include "game/book/stage_flip.h"
 #include "game/book/stage_list_manager.h"
-#include "game/book/stage_navigation.h"
 #include "game/meta/present_progress.h"
 #include "game/meta/room_manager.h"
 #include "game/meta/skin_get_panel.h"
@@ -20,6 +20,7 @@
 #include "game/stage/stage_manager.h"
 #include "game/ui/gdpr_manager.h"
 #include "game/ui/rating_panel.h"
+#include "scenes/game/book.h"
 #include "scenes/game/collection.h"
 #include "scenes/game/consent_panel.h"
 #include "scenes/game/effects.h"
@@ -75,8 +76,10 @@ void BuildGameScene(World& world) {
     SetUpPenSkins(kit, managers.skins, *cursors.pencil.GetComponent<Image>(), collection.openButtonPen);
     WireCollection(world, collection, managers.skins);
     BuildRoomScreen(kit, root, managers.rooms, roomButton);  // over every other panel
-    GDPRManager& consent = BuildConsentPanel(kit, root);     // over the room screen too
-    BuildNetworkWarning(world);                              // over everything, on its own canvas
+    // The page turn between days, over everything: its leaf is a capture of the whole screen.
+    BookRefs book = BuildBook(kit, root, canvas);
+    GDPRManager& consent = BuildConsentPanel(kit, root);  // over the room screen too
+    BuildNetworkWarning(world);                           // over everything, on its own canvas
     std::vector<ImageSetModel> models = BuildStageRecords(kit, area);
     for (const ImageSetModel& model : models) stageList._stageIds.push_back(model.Id);
 
@@ -107,7 +110,7 @@ void BuildGameScene(World& world) {
         ._skinGetPanel = Ref<SkinGetPanel>(&skinGet),
         ._penSkinImageSetter = Ref<SkinImageSetter>(&managers.skins),
         ._stageList = Ref<StageListManager>(&stageList),
-        ._pager = Ref<StageFlip>(&managers.pager),
+        ._pager = Ref<StageFlip>(&book.pager),
         ._hintBtnHead = Ref<GameObject>(&hint.hintBtnHead),
         ._dAnim = Ref<DiamondAnimator>(&coins),
         ._totalCoinText = Ref<Text>(&topBar.totalCoinText),

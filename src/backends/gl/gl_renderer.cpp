@@ -120,17 +120,7 @@ TextureId GlRenderer::Allocate(const TextureDesc& desc, const uint8_t* rgba) {
         return {};
     }
     uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        if (slots_.size() >= 0xFFFE) {
-            Report(sink_, LogLevel::Error, "renderer: out of texture handles");
-            return {};
-        }
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    if (!TakeSlot(index)) return {};
     const size_t pixels = static_cast<size_t>(desc.width) * desc.height;
     std::vector<uint8_t> data;
     if (!rgba) {
@@ -146,7 +136,26 @@ TextureId GlRenderer::Allocate(const TextureDesc& desc, const uint8_t* rgba) {
     s.size = {desc.width, desc.height};
     s.live = true;
     s.opaque = desc.opaque;
-    return TextureId{(static_cast<uint32_t>(s.generation) << 16) | (index + 1)};
+    return IdOf(index);
+}
+
+bool GlRenderer::TakeSlot(uint32_t& index) {
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+        return true;
+    }
+    if (slots_.size() >= 0xFFFE) {
+        Report(sink_, LogLevel::Error, "renderer: out of texture handles");
+        return false;
+    }
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+    return true;
+}
+
+TextureId GlRenderer::IdOf(uint32_t index) const {
+    return TextureId{(static_cast<uint32_t>(slots_[index].generation) << 16) | (index + 1)};
 }
 
 TextureId GlRenderer::CreateTexture(const TextureDesc& desc, const uint8_t* rgba) {
@@ -499,6 +508,41 @@ bool GlRenderer::CopyToTexture(TextureId source, IntRect rect, TextureId destina
     if (source == SCREEN_TARGET)
         for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     return UpdateTexture(destination, dstRect, pixels.data(), dstRect.width * 4);
+}
+
+TextureId GlRenderer::CopyToNewTexture(TextureId source, IntRect rect, TextureFilter filter) {
+    IntSize size;
+    if (!ready_ || !BindTarget(source, size)) {
+        Report(sink_, LogLevel::Error, "renderer: CopyToNewTexture from a missing target");
+        return {};
+    }
+    if (rect.Empty() || Clip(rect, size) != rect) {
+        Report(sink_, LogLevel::Error,
+               fmt::format("renderer: CopyToNewTexture rectangle {},{} {}x{} not inside the {}x{} target",
+                           rect.x, rect.y, rect.width, rect.height, size.width, size.height));
+        return {};
+    }
+    uint32_t index;
+    if (!TakeSlot(index)) return {};
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint texture =
+        MakeTexture(0, 0, filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR, nullptr, GL_RGB);
+    // RGB takes a copy from a screen with or without alpha.
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, rect.x, rect.y, rect.width, rect.height, 0);
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        freeSlots_.push_back(index);
+        Report(sink_, LogLevel::Error,
+               fmt::format("renderer: the screen copy failed (GL error 0x{:x})", error));
+        return {};
+    }
+    Slot& s = slots_[index];
+    s.texture = texture;
+    s.size = {rect.width, rect.height};
+    s.live = true;
+    s.opaque = true;
+    return IdOf(index);
 }
 
 }  // namespace vindrel::gl

@@ -51,6 +51,7 @@ class GlRenderer final : public RenderDevice {
     RenderStats Render(const DrawList& list, TextureId target = SCREEN_TARGET) override;
     bool ReadPixels(TextureId target, IntRect rect, std::vector<uint8_t>& rgba) override;
     bool CopyToTexture(TextureId source, IntRect rect, TextureId destination, int dstX, int dstY) override;
+    TextureId CopyToNewTexture(TextureId source, IntRect rect, TextureFilter filter) override;
 
     int LiveTextureCount() const;
 
@@ -66,6 +67,9 @@ class GlRenderer final : public RenderDevice {
     const Slot* Find(TextureId id) const;
     Slot* Find(TextureId id);
     TextureId Allocate(const TextureDesc& desc, const uint8_t* rgba);
+    // A free slot's index, or false when every handle is taken (logged).
+    bool TakeSlot(uint32_t& index);
+    TextureId IdOf(uint32_t index) const;
     // Binds the target's framebuffer; false for a stale handle or a plain texture.
     bool BindTarget(TextureId target, IntSize& size);
     GLuint TextureFor(TextureId id, TextureId target);

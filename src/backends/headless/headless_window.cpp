@@ -50,6 +50,14 @@ bool HeadlessWindow::MakeScreen(int width, int height, std::string& error) {
     return true;
 }
 
+void HeadlessWindow::Present() {
+    ++presentedFrames_;
+    if (!clearAfterPresent_ || !screen_.fbo) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void HeadlessWindow::DestroyScreen() {
     gl::DestroyFramebuffer(screen_);
     if (screenTexture_) glDeleteTextures(1, &screenTexture_);

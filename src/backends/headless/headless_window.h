@@ -6,8 +6,8 @@
 //
 // The headless window: the shared GL renderer drawing into an offscreen framebuffer through
 // EGL (no display needed), events queued by the caller (tests, replays), and PNG screenshots
-// of the last frame. The screen keeps its contents after Present, so a screenshot taken after
-// the frame loop shows the last frame drawn.
+// of the last frame. The screen keeps its contents after Present (unless told to clear it), so
+// a screenshot taken after the frame loop shows the last frame drawn.
 #pragma once
 #include <memory>
 #include <string>
@@ -30,7 +30,7 @@ class HeadlessWindow final : public Window {
     IntSize DrawableSize() const override { return size_; }
     RenderDevice& Device() override { return *renderer_; }
     gl::GlRenderer& Renderer() { return *renderer_; }
-    void Present() override { ++presentedFrames_; }
+    void Present() override;
     bool QuitRequested() const override { return quit_; }
     void RequestQuit() override;
 
@@ -42,6 +42,9 @@ class HeadlessWindow final : public Window {
     bool ReadScreen(std::vector<uint8_t>& rgbaTopDown);
     bool SaveScreenshot(const std::string& path, std::string& error);
     int PresentedFrames() const { return presentedFrames_; }
+    // Clears the screen to magenta after each Present, as a browser does with a WebGL canvas
+    // that does not preserve its drawing buffer: what reads the frame must do so before.
+    void SetClearAfterPresent(bool on) { clearAfterPresent_ = on; }
 
   private:
     HeadlessWindow() = default;
@@ -56,6 +59,7 @@ class HeadlessWindow final : public Window {
     std::vector<PlatformEvent> queue_;
     bool quit_ = false;
     int presentedFrames_ = 0;
+    bool clearAfterPresent_ = false;
 };
 
 }  // namespace vindrel::headless

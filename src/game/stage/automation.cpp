@@ -2,6 +2,8 @@
 
 #include "engine/services.h"
 #include "engine/world.h"
+#include "game/book/book_infinity.h"
+#include "game/book/stage_flip.h"
 #include "game/book/stage_list_manager.h"
 #include "game/foundation/cleared_stage_level.h"
 #include "game/foundation/instagram_follow_button_tapped.h"
@@ -37,6 +39,12 @@ nlohmann::json GameStateJson(World& world) {
                            {"RectWidth", r.RectWidth},
                            {"RectHeight", r.RectHeight}};
     }
+    if (BookInfinity* book = world.FindObjectOfType<BookInfinity>())
+        j["book"] = {{"turning", book->turning()},
+                     {"pageDragging", book->pageDragging},
+                     {"mode", book->mode == FlipModeInfinity::RightToLeft ? "RightToLeft" : "LeftToRight"},
+                     {"captured", bool(book->capture())}};
+    if (StageFlip* pager = world.FindObjectOfType<StageFlip>()) j["pager"] = {{"busy", pager->flipping()}};
     if (TotalCoinObserver* wallet = TotalCoinObserver::Singleton.get()) j["coins"] = wallet->Coin.Value();
     j["clearedLevel"] = int(ClearedStageLevel::Value);
     if (SkinImageSetter* skins = world.FindObjectOfType<SkinImageSetter>()) {

@@ -3,7 +3,6 @@
 #include "game/ads/interface_adapter.h"
 #include "game/ads/max_manager.h"
 #include "game/ads/reward_integrator.h"
-#include "game/book/stage_navigation.h"
 #include "game/config/static_online_params.h"
 #include "game/meta/room_manager.h"
 #include "game/meta/skins.h"
@@ -19,7 +18,6 @@ namespace vindrel {
 ManagerRefs BuildManagers(World& world) {
     GameObject& managers = world.CreateObject("Managers");
     SkinImageSetter& skins = managers.AddComponent<SkinImageSetter>();
-    StageFlip& pager = managers.AddComponent<StageFlip>();
     RoomManager& rooms = managers.AddComponent<RoomManager>();
     managers.AddComponent<TimeScaler>();
     FindOrAdd<TapticActiveManager>(world, "TapticActiveManager");
@@ -31,7 +29,7 @@ ManagerRefs BuildManagers(World& world) {
     FindOrAdd<InterfaceAdapter>(world, "InterfaceAdapter");
     MaxManager& ads = FindOrAdd<MaxManager>(world, "MaxManager");
     FindOrAdd<StaticOnlineParams>(world, "StaticOnlineParams");  // reads and parses once the SDK runs
-    return {skins, pager, rooms, ads};
+    return {skins, rooms, ads};
 }
 
 }  // namespace vindrel

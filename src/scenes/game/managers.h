@@ -8,12 +8,10 @@ namespace vindrel {
 class MaxManager;
 class RoomManager;
 class SkinImageSetter;
-class StageFlip;
 class World;
 
 struct ManagerRefs {
     SkinImageSetter& skins;
-    StageFlip& pager;
     RoomManager& rooms;
     MaxManager& ads;  // its first activation starts the publisher SDK
 };
