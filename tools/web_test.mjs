@@ -3,8 +3,8 @@
 // game, wait for the game scene, accept the consent panel a new player meets first, solve day 1
 // with a touch drag along its answer line (read
 // from assets/stages/001/stage.json and mapped onto the page as the game lays it out), see
-// the success state, press next, see day 2, reload and find day 2 kept and no consent panel;
-// then, as a player on day 11 with 150 coins, open the room and buy its first item.
+// the success state, press next, see day 2, reload and find day 2 kept and no consent panel,
+// go offline and back and see the network warning come and go; then, as a player on day 11 with 150 coins, open the room and buy its first item.
 //   node tools/web_test.mjs [SITE_DIR] [ARTEFACT_DIR]
 // Screenshots go to ARTEFACT_DIR (build/web-test by default).
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -146,6 +146,18 @@ try {
   if (consentAgain && consentAgain.active) throw new Error('after a reload the consent panel is asked again');
   await page.screenshot({ path: join(artefacts, 'reloaded.png') });
   pass('after a reload the progress is kept (day 2, 1 day cleared) and consent is not asked again');
+
+  // The network warning follows the browser's online state.
+  const warningShown = (shown) => waitFor(page, (want) => {
+    const o = window.vindrel.scene().objects.find((x) => x.path === 'NetworkCanvas/WorningPanel');
+    return o && o.active === want;
+  }, shown, 10000, shown ? 'the network warning while offline' : 'the network warning gone once online');
+  await context.setOffline(true);
+  await warningShown(true);
+  await page.screenshot({ path: join(artefacts, 'offline.png') });
+  await context.setOffline(false);
+  await warningShown(false);
+  pass('the network warning shows while the browser is offline and goes once it is back');
 
   // Reminders: a hidden page schedules eight, kept in the browser's storage; a page opened from
   // one of them (?from-notification=ID) counts the opening once.

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "game/stage/loading.h"
+#include "game/ui/telop_localization.h"
 #include "scenes/kept_managers.h"
 #include "scenes/scene_kit.h"
 
@@ -22,6 +23,11 @@ void BuildLoadingScene(World& world) {
     Canvas& canvas = kit.MakeCanvas();
     GameObject* root = &canvas.gameObject();
     kit.Picture("Background", root, "ui/loading_bg.png", {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    // The title over the background's box (110, 490) 870 x 240, with its Japanese version.
+    Image& title = kit.Picture("Telop", root, "ui/title_telop.png", {5, 350}, {870, 240});
+    TelopLocalization& telop = title.gameObject().AddComponent<TelopLocalization>();
+    telop._telop = Ref<Image>(&title);
+    telop._jpPicture = kit.Art("ui/title_telop_jp.png");
     Image& frame = kit.Picture("BarFrame", root, "ui/loading_bar_frame.png", {0, -540}, {800, 90});
     // The bar grows from the slot's left edge.
     GameObject& bar = kit.Node("Bar", &frame.gameObject(), {-382, 3}, {764, 48});

@@ -7,6 +7,7 @@
 #include "game/ui/dont_destroy_script.h"
 #include "game/ui/network_checker.h"
 #include "game/ui/privacy_policy_button.h"
+#include "game/ui/telop_localization.h"
 #include "game/ui/url_link.h"
 #include "support/game_fixture.h"
 #include "support/url_recorder.h"
@@ -102,6 +103,17 @@ TEST_F(LinksTest, TheNetworkWarningFollowsTheNetworkAtTheNextFixedStep) {
     EXPECT_EQ(runner.log().Count(
                   "NetworkChecker: this platform tells nothing about its network; taken as reachable"),
               1);
+}
+
+TEST_F(LinksTest, ACaptionKeepsItsPictureOnABuildThatIsNotJapanese) {
+    const Sprite own{{}, {0, 0, 1, 1}, {870, 240}}, japanese{{}, {0, 0, 0.5f, 1}, {870, 240}};
+    Image& caption = world.CreateObject("Telop").AddComponent<Image>();
+    caption.SetSprite(own);
+    TelopLocalization& telop = caption.gameObject().AddComponent<TelopLocalization>();
+    telop._telop = Ref<Image>(&caption);
+    telop._jpPicture = japanese;
+    runner.Frame();
+    EXPECT_EQ(caption.sprite(), own);
 }
 
 TEST_F(LinksTest, AKeptObjectOutlivesTheSceneItCameWith) {
