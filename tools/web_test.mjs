@@ -1,10 +1,10 @@
 #!/usr/bin/env node
 // The web build's browser test: on a phone-sized touch page in headless chromium, load the
 // game, wait for the game scene, accept the consent panel a new player meets first, solve day 1
-// with a touch drag along its answer line (read
-// from assets/stages/001/stage.json and mapped onto the page as the game lays it out), see
-// the success state, press next, see day 2, reload and find day 2 kept and no consent panel,
-// go offline and back and see the network warning come and go; then, as a player on day 11 with 150 coins, open the room and buy its first item.
+// with a touch drag along its answer line (read from assets/stages/001/stage.json and mapped
+// onto the page as the game lays it out), see the success state, press next, see day 2, reload
+// and find day 2 kept and no consent panel, go offline and back and see the network warning
+// come and go; then, as a player on day 11 with 150 coins, open the room and buy its first item.
 //   node tools/web_test.mjs [SITE_DIR] [ARTEFACT_DIR]
 // Screenshots go to ARTEFACT_DIR (build/web-test by default).
 import { mkdirSync, readFileSync } from 'node:fs';
