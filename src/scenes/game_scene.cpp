@@ -76,7 +76,7 @@ void BuildGameScene(World& world) {
     SetUpPenSkins(kit, managers.skins, *cursors.pencil.GetComponent<Image>(), collection.openButtonPen);
     WireCollection(world, collection, managers.skins);
     BuildRoomScreen(kit, root, managers.rooms, roomButton);  // over every other panel
-    // The page turn between days, over everything: its leaf is a capture of the whole screen.
+    // The page turn between days, over every screen: its leaf is a capture of the whole screen.
     BookRefs book = BuildBook(kit, root, canvas);
     GDPRManager& consent = BuildConsentPanel(kit, root);  // over the room screen too
     BuildNetworkWarning(world);                           // over everything, on its own canvas

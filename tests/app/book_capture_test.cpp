@@ -1,12 +1,14 @@
 // The page turn's capture through the app host's real frame, on a screen that is cleared after
 // each present (as a browser clears a WebGL canvas): the leaf must show the frame drawn at the
 // first end of frame, even when render on demand would have drawn nothing then, and a second
-// turn's capture replaces the first and releases its texture.
+// turn's capture replaces the first and releases its texture. And the game's own turn from day
+// 1 to day 2 at its midpoint, against a golden.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "app/app_host.h"
+#include "backends/golden.h"
 #include "backends/headless/headless_window.h"
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
@@ -52,6 +54,7 @@ struct BookCaptureTest : ::testing::Test {
         w.LoadSceneNow("Turn");
         // Probes read the finished frame before it is presented (and cleared).
         w.AddPhaseHook(FramePhase::EndOfFrame, [this] {
+            screen->Device().ReadPixels(SCREEN_TARGET, {0, 0, WIDTH, HEIGHT}, frame);
             for (Probe& p : probes) {
                 std::vector<uint8_t> px;
                 screen->Device().ReadPixels(SCREEN_TARGET, {p.x, p.y, 1, 1}, px);
@@ -89,6 +92,7 @@ struct BookCaptureTest : ::testing::Test {
     StageFlip* pager = nullptr;
     // On the leaf's front (upper left) and in the lifted corner's place (bottom right).
     std::vector<Probe> probes{{40, 400, {}}, {WIDTH - 3, 2, {}}};
+    std::vector<uint8_t> frame;  // the last frame, read before it was presented
 };
 
 TEST_F(BookCaptureTest, TheLeafCarriesTheFrameOfTheFirstEndOfFrameAndEachTurnReplacesIt) {
@@ -121,6 +125,39 @@ TEST_F(BookCaptureTest, TheLeafCarriesTheFrameOfTheFirstEndOfFrameAndEachTurnRep
         EXPECT_FALSE(book->turning());
     }
     for (const LogCapture::Line& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+// The turn at the top of its arch (20 of the pager's 40 steps) over two days of plain shapes:
+// the solved one in four coloured quarters with a label, so a mirrored or misplaced capture
+// shows, and the next one in stripes beneath.
+TEST_F(BookCaptureTest, ATurnAtItsMidpointLooksLikePaper) {
+    World& w = host->world();
+    SceneKit kit(w);
+    GameObject& root = *w.FindObject("Canvas");
+    GameObject& solved = kit.Fill("Solved", &root);
+    GameObject& next = kit.Fill("Next", &root);
+    const Color quarters[] = {
+        {0.93f, 0.55f, 0.45f, 1}, {0.98f, 0.85f, 0.4f, 1}, {0.5f, 0.75f, 0.95f, 1}, {0.6f, 0.85f, 0.55f, 1}};
+    for (int i = 0; i < 4; ++i)
+        kit.Node("Quarter", &solved, {(i % 2 ? 270.f : -270.f), (i < 2 ? 480.f : -480.f)}, {540, 960})
+            .AddComponent<Image>()
+            .SetColor(quarters[i]);
+    kit.Label("Label", &solved, "第1天", 160, {0, 300}, {800, 240});
+    for (int i = 0; i < 8; ++i)
+        kit.Node("Stripe", &next, {0, -840.f + 240 * float(i)}, {1080, 240})
+            .AddComponent<Image>()
+            .SetColor(i % 2 ? Color{1, 0.97f, 0.9f, 1} : Color{0.55f, 0.7f, 0.9f, 1});
+    next.SetActive(false);
+    book->gameObject().SetAsLastSibling();
+    Settle();
+    pager->FlipRightPage();
+    Frame();  // captured
+    solved.SetActive(false);
+    next.SetActive(true);
+    for (int i = 0; i < 200 && !(book->turning() && book->f.x <= 0.5f); ++i) Frame();
+    ASSERT_TRUE(book->turning());
+    EXPECT_NEAR(book->f.y, 0, 0.5f);
+    EXPECT_TRUE(testing::MatchesGolden("book_turn_midpoint", WIDTH, HEIGHT, frame));
 }
 
 }  // namespace
