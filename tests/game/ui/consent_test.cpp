@@ -34,7 +34,10 @@ struct ConsentTest : test::GameFixture {
             consent.StopComponent = {Ref<Component>(&ads)};
             scene = {&consent, &play, &ads};
         });
+        world.RegisterScene("Empty", [](World&) {});
     }
+    // The recorder goes before the list it writes to.
+    ~ConsentTest() override { world.LoadSceneNow("Empty"); }
     // A start of the game: the scene is built and its first frame runs.
     void Start() {
         calls.clear();
