@@ -2,6 +2,8 @@
 // clip on the real game scene, headless, as a new player meets them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -161,6 +163,49 @@ TEST_F(ConsentFlowTest, TheNetworkWarningFollowsTheNetwork) {
     game->RunSeconds(0.05);
     Solve();
     EXPECT_FALSE(game->stage().isSucceeded);
+}
+
+// The command line's network: --network sets it for the run, the replay's events switch it.
+TEST(NetworkCommandLine, TheWarningFollowsTheOptionAndTheReplay) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "vindrel-network-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    struct Case {
+        const char* what;
+        std::string options;
+        std::string replay;
+        bool warning;
+    };
+    const Case cases[] = {
+        {"default", "", "", false},
+        {"offline", "--network offline", "", true},
+        {"online", "--network online", "", false},
+        {"offline, then back", "--network offline", R"({"t":0.2,"type":"network-online"})", false},
+        {"online, then lost", "", R"({"t":0.2,"type":"network-offline"})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string replay = dir + "/replay.jsonl", scene = dir + "/scene.json";
+        std::ofstream(replay) << c.replay << "\n";
+        const std::string run = std::string(VINDREL_BINARY_DIR) +
+                                "/src/vindrel --headless --scene GameScene --data-dir '" + dir +
+                                "/data' --frames 40 --replay '" + replay + "' --dump-scene '" + scene + "' " +
+                                c.options + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(run.c_str()), 0);
+        std::ifstream in(scene);
+        std::stringstream text;
+        text << in.rdbuf();
+        const nlohmann::json dump = nlohmann::json::parse(text.str(), nullptr, false);
+        bool shown = false, found = false;
+        for (const nlohmann::json& o : dump["objects"])
+            if (o["path"] == "NetworkCanvas/WorningPanel") {
+                found = true;
+                shown = o["active"].get<bool>();
+            }
+        EXPECT_TRUE(found);
+        EXPECT_EQ(shown, c.warning);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
