@@ -2,9 +2,9 @@
 // The web build's browser test: on a phone-sized touch page in headless chromium, load the
 // game, wait for the game scene, accept the consent panel a new player meets first, solve day 1
 // with a touch drag along its answer line (read from assets/stages/001/stage.json and mapped
-// onto the page as the game lays it out), see the success state, press next, see day 2, reload
-// and find day 2 kept and no consent panel, go offline and back and see the network warning
-// come and go; then, as a player on day 11 with 150 coins, open the room and buy its first item.
+// onto the page as the game lays it out), see the success state, press next, see the page turn
+// and day 2, reload and find day 2 kept and no consent panel, go offline and back and see the
+// network warning come and go; then, as a player on day 11 with 150 coins, open the room and buy its first item.
 //   node tools/web_test.mjs [SITE_DIR] [ARTEFACT_DIR]
 // Screenshots go to ARTEFACT_DIR (build/web-test by default).
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -126,6 +126,16 @@ try {
 
   await tapObject(page, cdp, box, 'Canvas/BtnNext', 'the next button');
   pass('the next button appears and takes a tap');
+
+  // The page turn: the leaf carries the capture of the solved day (taken before the browser
+  // presented that frame) while day 2 is set up beneath it.
+  state = await waitFor(page, () => {
+    const s = window.vindrel.state();
+    return s.book && s.book.turning ? s : null;
+  }, null, 20000, 'the page to turn');
+  await page.screenshot({ path: join(artefacts, 'page-turn.png') });
+  if (!state.book.captured || !state.pager.busy) throw new Error(`the turn holds no capture: ${JSON.stringify(state.book)}`);
+  pass('the solved day turns away as a page carrying its capture');
 
   state = await waitFor(page, () => { const s = window.vindrel.state(); return s.level === 2 ? s : null; }, null, 20000, 'day 2');
   await waitFor(page, () => {
