@@ -1,7 +1,7 @@
 // Shared by the web build's browser test and benchmark: Debian's chromium through
 // playwright-core, headless with software WebGL (SwiftShader), on a fresh profile.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -48,4 +48,56 @@ export async function waitFor(page, predicate, arg, timeout, what) {
   } catch (error) {
     throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
   }
+}
+
+// The build's names as the page has them (window.vindrelBuild, written by web_publish.mjs).
+export function readBuild(site) {
+  const page = readFileSync(join(site, 'index.html'), 'utf8');
+  const m = /window\.vindrelBuild = (\{.*?\});<\/script>/.exec(page);
+  if (!m) throw new Error(`${site}/index.html has no build names: build it with tools/web_build.sh`);
+  return JSON.parse(m[1]);
+}
+
+// Counts the page's WebGL draws and clears (window.vindrelGl.draws, .clears); run before the
+// page's own scripts with context.addInitScript or page.addInitScript.
+export function countGlCalls() {
+  const counts = (window.vindrelGl = { draws: 0, clears: 0 });
+  for (const Api of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    if (!Api) continue;
+    for (const name of ['drawElements', 'drawArrays']) {
+      const original = Api.prototype[name];
+      Api.prototype[name] = function () { counts.draws++; return original.apply(this, arguments); };
+    }
+    const clear = Api.prototype.clear;
+    Api.prototype.clear = function () { counts.clears++; return clear.apply(this, arguments); };
+  }
+}
+
+// Makes the page look hidden to its scripts (document.hidden, visibilityState and the event)
+// while the browser goes on calling its animation frames, as some browsers do for a page
+// behind another window; `hidden` false shows it again.
+export function pretendHidden(hidden) {
+  for (const [key, value] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])
+    Object.defineProperty(document, key, { configurable: true, get: () => value });
+  document.dispatchEvent(new Event('visibilitychange'));
+}
+
+// Draw calls per second and animation frames per second over `ms` of the page as it is.
+export async function drawRate(page, ms) {
+  const start = await page.evaluate(() => {
+    const s = { draws: window.vindrelGl.draws, clears: window.vindrelGl.clears, frames: 0, t: performance.now() };
+    window.vindrelFrameCount = 0;
+    const tick = () => { window.vindrelFrameCount++; requestAnimationFrame(tick); };
+    if (!window.vindrelFrameCounting) { window.vindrelFrameCounting = true; requestAnimationFrame(tick); }
+    return s;
+  });
+  await page.waitForTimeout(ms);
+  return page.evaluate((s) => {
+    const seconds = (performance.now() - s.t) / 1000;
+    return {
+      drawsPerSecond: (window.vindrelGl.draws - s.draws) / seconds,
+      clearsPerSecond: (window.vindrelGl.clears - s.clears) / seconds,
+      framesPerSecond: window.vindrelFrameCount / seconds,
+    };
+  }, start);
 }

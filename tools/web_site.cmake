@@ -1,27 +1,57 @@
-# The web site: build/web/site/ holds index.html, the page script, vindrel.js/.wasm, the
-# preloaded package vindrel.data (settings, UI art, the font atlas, every stage.json) and the
-# stage pictures as separate files, which the game fetches in the background (nearest days
-# first), so the first day never waits for the other days' pictures.
+# The web site: build/web/site/ holds the page (index.html with its script inlined), the service
+# worker, the manifest and icons, the module's script, the module and the preloaded package
+# (settings, UI art, the font atlas, every stage.json) under content-hashed names, and the stage
+# pictures as separate files, which the game fetches in the background (nearest days first), so
+# the first day never waits for the other days' pictures. Text and wasm files have precompressed
+# .br and .gz siblings (tools/web_publish.mjs), which tools/web_serve.mjs sends by Accept-Encoding.
 #
 # The font atlas is baked by a host tool (tools/font_baker) in a native build tree:
 # VINDREL_WEB_HOST_FONTS names its assets/fonts folder (tools/web_build.sh prepares it).
 set(VINDREL_WEB_HOST_FONTS ${PROJECT_SOURCE_DIR}/build/web-host/assets/fonts CACHE PATH
     "assets/fonts of a native build tree (the baked font atlas)")
 set(web_site ${CMAKE_BINARY_DIR}/site)
+set(web_link ${CMAKE_BINARY_DIR}/link)
 set(web_core ${CMAKE_BINARY_DIR}/web-core)
 set(web_stamp ${CMAKE_BINARY_DIR}/web-core.stamp)
+set(web_icons ${CMAKE_BINARY_DIR}/web-icons)
+set(web_page ${PROJECT_SOURCE_DIR}/web)
 
 # Always runs; the script rewrites only changed files and touches the stamp only then, so the
 # link below is redone only when the preloaded package changed.
 add_custom_target(vindrel_web_stage
   COMMAND ${PROJECT_SOURCE_DIR}/tools/web_stage.sh ${VINDREL_ASSETS_OUTPUT_DIR} ${VINDREL_WEB_HOST_FONTS}
-          ${PROJECT_SOURCE_DIR}/web ${web_core} ${web_site} ${web_stamp}
+          ${web_core} ${web_site} ${web_stamp}
   BYPRODUCTS ${web_stamp}
   COMMENT "Staging the web site's data"
   VERBATIM)
 add_dependencies(vindrel_web_stage vindrel_assets)
 
-set_target_properties(vindrel_web PROPERTIES OUTPUT_NAME vindrel RUNTIME_OUTPUT_DIRECTORY ${web_site}
+# The icons browsers ask for, baked from our art: the manifest's 192 and 512 (the 512 also
+# maskable: its drawing keeps inside the safe circle), the home-screen icon of iOS (180) and
+# the favicon (SVG, and 32 px PNG for browsers without SVG favicons).
+set(web_icon_outputs)
+foreach(icon "icon.svg;192;icon-192.png" "icon.svg;512;icon-512.png" "icon.svg;180;apple-touch-icon.png"
+             "favicon.svg;32;icon-32.png")
+  list(GET icon 0 source)
+  list(GET icon 1 size)
+  list(GET icon 2 name)
+  add_custom_command(
+    OUTPUT ${web_icons}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_icons}
+    COMMAND ${VINDREL_RSVG_CONVERT} -w ${size} -h ${size} -f png -o ${web_icons}/${name} ${web_page}/${source}
+    DEPENDS ${web_page}/${source}
+    COMMENT "Baking the web icon ${name}"
+    VERBATIM)
+  list(APPEND web_icon_outputs ${web_icons}/${name})
+endforeach()
+add_custom_command(
+  OUTPUT ${web_icons}/favicon.svg
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_page}/favicon.svg ${web_icons}/favicon.svg
+  DEPENDS ${web_page}/favicon.svg
+  VERBATIM)
+add_custom_target(vindrel_web_icons DEPENDS ${web_icon_outputs} ${web_icons}/favicon.svg)
+
+set_target_properties(vindrel_web PROPERTIES OUTPUT_NAME vindrel RUNTIME_OUTPUT_DIRECTORY ${web_link}
                       LINK_DEPENDS ${web_stamp})
 add_dependencies(vindrel_web vindrel_web_stage)
 target_link_options(vindrel_web PRIVATE
@@ -34,3 +64,12 @@ target_link_options(vindrel_web PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   "SHELL:--preload-file ${web_core}@/assets")
+
+# Always runs after the link: hashed names, the page, the worker, precompressed siblings
+# (each redone only when its input changed).
+find_program(VINDREL_NODE node REQUIRED)
+add_custom_target(vindrel_web_site ALL
+  COMMAND ${VINDREL_NODE} ${PROJECT_SOURCE_DIR}/tools/web_publish.mjs ${web_link} ${web_page} ${web_icons} ${web_site}
+  DEPENDS vindrel_web vindrel_web_icons
+  COMMENT "Publishing the web site"
+  VERBATIM)

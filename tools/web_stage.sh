@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Stages the web site's files (called by the web build, see tools/web_site.cmake):
-#   web_stage.sh BAKED_ASSETS HOST_FONTS PAGE_DIR CORE_DIR SITE_DIR STAMP
+#   web_stage.sh BAKED_ASSETS HOST_FONTS CORE_DIR SITE_DIR STAMP
 # CORE_DIR gets what the game reads at start (preloaded into vindrel.data): settings, the
-# remote values, UI art, the pens' pictures, the font atlas and every stage.json. SITE_DIR gets
-# the page and, under assets/stages/, the stage pictures fetched later (and the stage list's
+# remote values, UI art, the pens' pictures, the font atlas and every stage.json. SITE_DIR gets,
+# under assets/stages/, the stage pictures fetched later (and the stage list's
 # thumbnails, fetched only when a list item shows one). Only changed files are rewritten;
 # STAMP is touched when the preloaded set changed.
 set -euo pipefail
-baked=$1 fonts=$2 page=$3 core=$4 site=$5 stamp=$6
+baked=$1 fonts=$2 core=$3 site=$4 stamp=$5
 [ -f "$fonts/ui_font.json" ] && [ -f "$fonts/ui_font.png" ] || {
     echo "web_stage: no baked font atlas in $fonts (build a native tree first: tools/web_build.sh does)" >&2
     exit 1
@@ -55,5 +55,4 @@ for dir in "$baked"/stages/*/; do
         put "$(optimised "$dir/$pic.png" "stages/$id/$pic.png" art)" "$site/assets/stages/$id/$pic.png"
     done
 done
-for f in "$page"/*; do put "$f" "$site/$(basename "$f")"; done
 if [ $changed -eq 1 ] || [ ! -f "$stamp" ]; then touch "$stamp"; fi

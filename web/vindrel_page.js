@@ -1,16 +1,22 @@
-// The page around the game: fetches the module and its preloaded data with a progress bar,
-// starts the game, and hides the loading card as soon as the game draws its own first frame
-// (its loading scene). It asks nothing of the player. It also exposes a small read-only hook
-// for tests and measurements: window.vindrel.state() (the game's state dump), .scene() (the
-// scene dump) and .events (milestone name -> ms since navigation start).
+// The page around the game (inlined into index.html by tools/web_publish.mjs, which also sets
+// window.vindrelBuild: the content-hashed names of the module, its script and its data, their
+// sizes and the build's version). It checks that the browser can show the game at all, then
+// downloads the module (compiled while it streams), the data and the module's script in
+// parallel with one progress bar, starts the game once all three are in, and hides the loading
+// card as soon as the game draws its own first frame (its loading scene). Once the game scene
+// runs it registers the service worker (web/sw.js), so a later visit plays offline. It asks
+// nothing of the player. It also exposes a small read-only hook for tests and measurements:
+// window.vindrel.state() (the game's state dump), .scene() (the scene dump) and .events
+// (milestone name -> ms since navigation start).
 (function () {
   'use strict';
+  var build = window.vindrelBuild ||
+    { version: 'dev', files: { js: 'vindrel.js', wasm: 'vindrel.wasm', data: 'vindrel.data' }, sizes: {} };
   var fill = document.getElementById('fill');
   var status = document.getElementById('status');
   var loading = document.getElementById('loading');
   var canvas = document.getElementById('canvas');
   var events = {};
-  var started = false;
 
   function mark(name) {
     if (!(name in events)) events[name] = performance.now();
@@ -21,12 +27,20 @@
   function fail(text) {
     mark('error');
     loading.classList.remove('done');
-    status.textContent = '无法启动游戏：' + text;
+    status.textContent = text;
+    status.classList.add('problem');
     fill.style.background = '#888';
   }
+  var NO_WEBGL = '这个浏览器没能打开 WebGL 图形功能，游戏画不出来。\n' +
+    '请试试：打开浏览器设置里的“硬件加速”，或把浏览器更新到最新版（Chrome、Edge、Firefox、Safari 都可以），然后刷新本页。';
+  function failStart(detail) {
+    fail(/WebGL/.test(detail) ? NO_WEBGL : '游戏没能启动，请刷新本页再试一次。\n（' + detail + '）');
+  }
+  status.style.whiteSpace = 'pre-line';
 
   window.vindrel = {
     events: events,
+    build: build,
     state: function () { return JSON.parse(Module.UTF8ToString(Module._vindrel_state_json())); },
     scene: function () { return JSON.parse(Module.UTF8ToString(Module._vindrel_scene_json())); },
   };
@@ -36,71 +50,87 @@
     onGameEvent: function (name, detail) {
       mark(name);
       if (name === 'first-frame') loading.classList.add('done');
-      if (name === 'error') fail(detail);
+      if (name === 'game-frame') keepForOffline();
+      if (name === 'error') failStart(detail);
     },
   };
 
-  // Bytes so far of the module, the data and the first day's pictures (which the game asks
-  // for itself, see Module.vindrelFetch), as one bar.
-  var parts = { wasm: [0, 0], data: [0, 0] };
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || build.version === 'dev') return;
+    navigator.serviceWorker.register('sw.js').then(function () { mark('service-worker'); }, function (error) {
+      console.warn('service worker: ' + error);
+    });
+  }
+
+  // Bytes so far of the module and the data (as they arrive, uncompressed), and the first
+  // day's pictures (which the game asks for itself, see Module.vindrelFetch), as one bar.
+  var parts = { wasm: [0, build.sizes.wasm || 0], data: [0, build.sizes.data || 0] };
   function showProgress() {
     var done = 0, total = 0;
-    for (var k in parts) { done += parts[k][0]; total += parts[k][1]; }
+    for (var k in parts) { done += parts[k][0]; total += Math.max(parts[k][1], parts[k][0]); }
     var f = window.Module && Module.vindrelFetch;
     var urgent = f ? Object.keys(f.urgent).length : 2;
     var pictures = f && urgent ? f.urgentDone / urgent : 0;
     progress((total ? 0.85 * done / total : 0) + 0.15 * pictures);
   }
 
-  function download(url, key) {
-    return fetch(url).then(function (response) {
-      if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
-      var size = Number(response.headers.get('Content-Length')) || 0;
-      parts[key][1] = size;
-      if (!response.body || !response.body.getReader) return response.arrayBuffer();
-      var reader = response.body.getReader();
-      var chunks = [], received = 0;
-      function pump() {
+  // The response with its body counted into parts[key] as it streams.
+  function counted(response, key) {
+    if (!response.ok) throw new Error(response.url + ': HTTP ' + response.status);
+    if (!response.body || !window.ReadableStream) return response;
+    var reader = response.body.getReader();
+    var stream = new ReadableStream({
+      pull: function (controller) {
         return reader.read().then(function (r) {
-          if (r.done) {
-            var out = new Uint8Array(received), at = 0;
-            chunks.forEach(function (c) { out.set(c, at); at += c.length; });
-            return out.buffer;
-          }
-          chunks.push(r.value);
-          received += r.value.length;
-          parts[key][0] = received;
-          if (!size) parts[key][1] = received;
+          if (r.done) { controller.close(); return; }
+          parts[key][0] += r.value.length;
           showProgress();
-          return pump();
+          controller.enqueue(r.value);
         });
-      }
-      return pump();
+      },
     });
+    return new Response(stream, { headers: { 'Content-Type': response.headers.get('Content-Type') || '' } });
   }
 
   canvas.addEventListener('webglcontextrestored', function () { location.reload(); });
-  if (!window.WebAssembly) { fail('此浏览器不支持 WebAssembly'); return; }
+  if (!window.WebAssembly) { fail('这个浏览器太旧，运行不了游戏（缺少 WebAssembly）。请把浏览器更新到最新版后再打开本页。'); return; }
+  var probe = document.createElement('canvas');
+  if (!(probe.getContext('webgl') || probe.getContext('experimental-webgl'))) { mark('no-webgl'); fail(NO_WEBGL); return; }
 
   mark('start');
-  Promise.all([download('vindrel.wasm', 'wasm'), download('vindrel.data', 'data')]).then(function (buffers) {
-    mark('downloaded');
+  var wasm = fetch(build.files.wasm).then(function (r) { return counted(r, 'wasm'); });
+  var compiled = WebAssembly.compileStreaming
+    ? wasm.then(function (r) { return WebAssembly.compileStreaming(r); })
+    : wasm.then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.compile(b); });
+  var data = fetch(build.files.data).then(function (r) { return counted(r, 'data').arrayBuffer(); });
+  var timer = setInterval(function () {
+    showProgress();
+    if ('first-frame' in events || 'error' in events) clearInterval(timer);
+  }, 100);
+
+  // The script runs the data package's loader at once, so it goes in when the data is here.
+  data.then(function (buffer) {
+    mark('data');
     window.Module = {
       canvas: canvas,
-      wasmBinary: buffers[0],
-      getPreloadedPackage: function () { return buffers[1]; },
+      locateFile: function (path) { return path === 'vindrel.wasm' ? build.files.wasm : path; },
+      instantiateWasm: function (imports, done) {
+        compiled.then(function (module) {
+          mark('compiled');
+          return WebAssembly.instantiate(module, imports).then(function (instance) { done(instance, module); });
+        }).catch(function (error) { failStart(String(error && error.message || error)); });
+        return {};
+      },
+      getPreloadedPackage: function () { return buffer; },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
-      onAbort: function (what) { fail(String(what)); },
+      onAbort: function (what) { failStart(String(what)); },
       onRuntimeInitialized: function () { mark('runtime'); },
     };
-    var timer = setInterval(function () {
-      showProgress();
-      if ('first-frame' in events || 'error' in events) clearInterval(timer);
-    }, 100);
     var script = document.createElement('script');
-    script.src = 'vindrel.js';
-    script.onerror = function () { fail('vindrel.js'); };
+    script.src = build.files.js;
+    script.onerror = function () { failStart(build.files.js); };
     document.body.appendChild(script);
-  }).catch(function (error) { fail(String(error && error.message || error)); });
+  }).catch(function (error) { failStart(String(error && error.message || error)); });
+  compiled.catch(function (error) { failStart(String(error && error.message || error)); });
 })();
