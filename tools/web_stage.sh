@@ -50,7 +50,7 @@ for dir in "$baked"/stages/*/; do
     id=$(basename "$dir")
     [ -f "$dir/stage.json" ] || continue
     put "$dir/stage.json" "$core/stages/$id/stage.json" core
-    for pic in before after thumb; do
+    for pic in before after reveal thumb; do
         [ -f "$dir/$pic.png" ] || continue
         put "$(optimised "$dir/$pic.png" "stages/$id/$pic.png" art)" "$site/assets/stages/$id/$pic.png"
     done

@@ -80,10 +80,13 @@ std::string QueryValue(const char* name) {
     return value;
 }
 
-std::vector<std::string> StagePictures(int id) {
+// A day's pictures: before and after, and on eraser days the picture the rub uncovers.
+std::vector<std::string> StagePictures(int id, const std::set<int>& eraserStages) {
     char folder[32];
     std::snprintf(folder, sizeof folder, "stages/%03d/", id);
-    return {std::string(folder) + "before.png", std::string(folder) + "after.png"};
+    std::vector<std::string> pictures{std::string(folder) + "before.png", std::string(folder) + "after.png"};
+    if (eraserStages.count(id)) pictures.push_back(std::string(folder) + "reveal.png");
+    return pictures;
 }
 
 class WebApp {
@@ -121,6 +124,7 @@ class WebApp {
     std::unique_ptr<AppHost> host_;
     std::unique_ptr<web::WebAssetFetcher> fetcher_;
     std::vector<int> configuredStages_, shippedStages_;
+    std::set<int> eraserStages_;
     std::vector<std::string> firstPictures_;
     int watchedCleared_ = -1;
     bool started_ = false;
@@ -172,20 +176,22 @@ bool WebApp::Init(std::string& error) {
     // The days follow the shipped remote stage list, as the configuration store will.
     configuredStages_ = RemoteConfigDataStore::StageIdListAfter(host_->remoteConfig().values());
     if (!ReadStageIndex(root, shippedStages_, error)) return false;  // nothing to play
+    for (const StageRecord& record : LoadStageCatalog(root))
+        if (record.eraser) eraserStages_.insert(record.id);
     // The days' stages by the stage flow's own rule, over the shipped stages.
     const int64_t level = int64_t(SavedClearedLevel()) + 1;
-    firstPictures_ = StagePictures(StageIdForLevel(level, configuredStages_, shippedStages_));
+    firstPictures_ = StagePictures(StageIdForLevel(level, configuredStages_, shippedStages_), eraserStages_);
     for (const std::string& path : firstPictures_) fetcher_->Request(path, true);
     // Then every other stage, in the order of the days from the current one on.
     std::set<int> queued;
     for (int64_t l = level; l <= level + int64_t(configuredStages_.size()); ++l) {
         int id = StageIdForLevel(l, configuredStages_, shippedStages_);
         if (queued.insert(id).second)
-            for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
+            for (const std::string& path : StagePictures(id, eraserStages_)) fetcher_->Request(path);
     }
     for (int id : shippedStages_)
         if (queued.insert(id).second)
-            for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
+            for (const std::string& path : StagePictures(id, eraserStages_)) fetcher_->Request(path);
     watchedCleared_ = int(level - 1);
 
     web::WebWindowOptions windowOptions;
@@ -209,7 +215,8 @@ bool WebApp::FirstPicturesSettled() const {
 
 void WebApp::RequestPictures(int64_t level) {
     for (int64_t l : {level, level + 1})
-        for (const std::string& path : StagePictures(StageIdForLevel(l, configuredStages_, shippedStages_)))
+        for (const std::string& path :
+             StagePictures(StageIdForLevel(l, configuredStages_, shippedStages_), eraserStages_))
             fetcher_->Request(path, true);
 }
 

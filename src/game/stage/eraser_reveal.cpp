@@ -63,8 +63,9 @@ void EraserReveal::LoadReveal(int stageId) {
 
 void EraserReveal::LateUpdate() {
     if (!_lineDrawer || !_imageSet || !_image) return;
-    if (_imageSet->Id != loadedId_) LoadReveal(_imageSet->Id);
     IntRect changed = _lineDrawer->TakeChangedRect();
+    // A picture fetched after the day began (the web) is picked up at the first rub.
+    if (_imageSet->Id != loadedId_ || (reveal_.Empty() && !changed.Empty())) LoadReveal(_imageSet->Id);
     if (changed.Empty() || reveal_.Empty()) return;
     // Paint texture pixels -> world -> picture pixels (row 0 at the bottom, like the bitmap).
     const PixelCanvas& mask = _lineDrawer->texture;
