@@ -13,9 +13,11 @@ vindrel_need_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# libvorbis-dev: the sound baker (tools/sound_baker) encodes the synthesised sounds as Ogg Vorbis;
+# the game decodes them with stb_vorbis from libstb-dev.
 VINDREL_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config
     libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsqlite3-dev
-    nlohmann-json3-dev libfmt-dev libstb-dev librsvg2-bin fonts-wqy-microhei)
+    nlohmann-json3-dev libfmt-dev libstb-dev librsvg2-bin fonts-wqy-microhei libvorbis-dev)
 # clang and its runtimes build the fuzzer (tools/fuzz.sh); clang-format is the format check;
 # emscripten and nodejs run the web syntax check.
 VINDREL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format

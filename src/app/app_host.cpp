@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "backends/headless/headless_audio.h"
+#include "engine/audio/sound_system.h"
 #include "engine/log.h"
 #include "engine/render/texture_library.h"
 #include "engine/ui/event_system.h"
@@ -17,6 +19,18 @@ namespace {
 
 constexpr Rgba8 DESK_COLOR{0x5A, 0x3E, 0x2B, 255};  // around the canvas in a wider or taller window
 
+// {"paused", "background", "voices", "sounds": {name: {"state", "plays", "looping"}}}
+nlohmann::json SoundStateJson(SoundSystem& sound) {
+    nlohmann::json sounds = nlohmann::json::object();
+    for (const SoundSystem::Report& r : sound.Reports())
+        sounds[r.name] = {
+            {"state", SoundSystem::StateName(r.state)}, {"plays", r.plays}, {"looping", r.looping}};
+    return {{"paused", sound.paused()},
+            {"background", sound.inBackground()},
+            {"voices", sound.mixer().VoiceCount()},
+            {"sounds", sounds}};
+}
+
 }  // namespace
 
 AppHost::AppHost(const HostServices& services, HostOptions options) : options_(std::move(options)) {
@@ -31,6 +45,8 @@ AppHost::AppHost(const HostServices& services, HostOptions options) : options_(s
     world_->AddPhaseHook(FramePhase::Cleanup, [this] {
         if (sdk_) sdk_->Step(world_->time().unscaledDeltaTime);
     });
+    // After the frame is drawn: the sounds load a little each frame, off the drawing's path.
+    world_->AddPhaseHook(FramePhase::Cleanup, [this] { sound_->Step(); });
 }
 
 // Every service in one place: the store, settings and the target's services, then the SDK
@@ -51,7 +67,17 @@ void AppHost::InstallServices(const HostServices& services) {
     sdkSettings_ = Settings::FromFile(sdkOptions.settingsPath);
     services_.sdkSettings = &sdkSettings_;
     sdk_ = SetUpSdk(sdkOptions, *services.prefs, services_, sdkError_);
-    if (services.audio) services_.audio = services.audio;  // the target's own, not the stand-in
+    // The sounds on the target's device, and the World's audio pause in place of the SDK
+    // side's stand-in; without a device, what would play is logged.
+    AudioOutput* output = services.audio;
+    if (!output) {
+        soundLog_ = std::make_unique<LoggerSink>();
+        silentOutput_ = std::make_unique<HeadlessAudio>(soundLog_.get());
+        output = silentOutput_.get();
+    }
+    sound_ = std::make_unique<SoundSystem>(*output, options_.assetRoot, services.assetFetch);
+    services_.audio = sound_.get();
+    services_.sound = sound_.get();
     world_->services() = services_;
     if (sdk_) sdk_->InstallIn(*world_);
     current_ = std::make_unique<World::CurrentScope>(*world_);
@@ -66,6 +92,8 @@ AppHost::~AppHost() {
     world_.reset();
     window_.reset();
     sdk_.reset();
+    sound_.reset();  // stops the device before its mixer goes
+    silentOutput_.reset();
 }
 
 void AppHost::Open(std::unique_ptr<Window> window) {
@@ -112,6 +140,7 @@ bool AppHost::Running() const {
 nlohmann::json AppHost::StateJson() {
     nlohmann::json state = GameStateJson(*world_);
     state["sdk"] = nlohmann::json::parse(SdkStateJson(sdk_.get(), *world_).dump());
+    state["sound"] = SoundStateJson(*sound_);
     return state;
 }
 

@@ -37,8 +37,11 @@ class PrefStore;
 class UrlOpener;
 class Haptics;
 class DeviceInfo;
-class AudioControl;
+class AudioOutput;
 class AssetFetch;
+class HeadlessAudio;
+class LoggerSink;
+class SoundSystem;
 class LocalNotifications;
 class Reachability;
 
@@ -48,7 +51,7 @@ struct HostServices {
     UrlOpener* urlOpener = nullptr;
     Haptics* haptics = nullptr;
     DeviceInfo* device = nullptr;
-    AudioControl* audio = nullptr;                // null: the SDK setup's silent stand-in
+    AudioOutput* audio = nullptr;                 // the sound device; null: none (plays are logged)
     AssetFetch* assetFetch = nullptr;             // null: every asset file is on disk
     LocalNotifications* notifications = nullptr;  // null: no reminders are scheduled
     Reachability* reachability = nullptr;         // null: the game takes the network as reachable
@@ -92,8 +95,10 @@ class AppHost {
     bool Frame();
     // Neither the game nor the window asked to quit.
     bool Running() const;
-    // The state dump: GameStateJson plus the SDK's part under "sdk".
+    // The state dump: GameStateJson plus the SDK's part under "sdk" and the sounds' under "sound".
     nlohmann::json StateJson();
+    // The World's sounds (also its global audio pause).
+    SoundSystem& sound() { return *sound_; }
 
   private:
     void InstallServices(const HostServices& services);
@@ -108,6 +113,9 @@ class AppHost {
     Services services_;
     std::unique_ptr<SdkSetup> sdk_;
     std::string sdkError_;
+    std::unique_ptr<LoggerSink> soundLog_;
+    std::unique_ptr<HeadlessAudio> silentOutput_;  // when the target brings no device
+    std::unique_ptr<SoundSystem> sound_;
     std::unique_ptr<World::CurrentScope> current_;  // the entry point's calls between frames reach it
     std::unique_ptr<Window> window_;
     std::unique_ptr<TextureLibrary> textures_;

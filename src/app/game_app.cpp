@@ -12,6 +12,7 @@
 #include "app/replay.h"
 #include "app/scene_dump.h"
 #include "backends/headless/data_dir.h"
+#include "backends/headless/headless_audio.h"
 #include "backends/headless/headless_haptics.h"
 #include "backends/headless/headless_reachability.h"
 #include "backends/headless/headless_window.h"
@@ -29,6 +30,7 @@
 #include "scenes/scenes.h"
 #ifdef VINDREL_HAS_DESKTOP
 #include "backends/desktop/interface_reachability.h"
+#include "backends/desktop/sdl_audio_output.h"
 #include "backends/desktop/sdl_window.h"
 #include "backends/desktop/xdg_url_opener.h"
 #endif
@@ -108,7 +110,9 @@ int RunGame(const Options& o) {
     // network interfaces and wall-clock time. Headless: an EGL offscreen window, logged URLs, the
     // network it is told (--network, the replay's network events) and a fixed frame time. Both
     // log the haptic ticks (no vibrator) and describe the machine for the feedback mail.
+    // Sound: the desktop's audio device; headless, the sounds that would play are logged.
     LoggerSink sink;
+    HeadlessAudio headlessAudio(&sink);
     LoggingUrlOpener loggingOpener(&sink);
     HeadlessHaptics haptics(&sink);
     PosixDeviceInfo deviceInfo;
@@ -117,13 +121,16 @@ int RunGame(const Options& o) {
                           .urlOpener = &loggingOpener,
                           .haptics = &haptics,
                           .device = &deviceInfo,
+                          .audio = &headlessAudio,
                           .notifications = &notifications,
                           .reachability = &toldNetwork};
 #ifdef VINDREL_HAS_DESKTOP
     desktop::XdgUrlOpener desktopOpener;
     desktop::InterfaceReachability desktopNetwork;
+    desktop::SdlAudioOutput desktopAudio(&sink);
     if (!headlessRun) {
         services.urlOpener = &desktopOpener;
+        services.audio = &desktopAudio;
         if (o.network.empty()) services.reachability = &desktopNetwork;
     }
 #endif

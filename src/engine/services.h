@@ -18,6 +18,7 @@ class Reachability;
 class Settings;
 class RemoteConfigSource;
 class AssetFetch;
+class SoundSystem;
 class World;
 
 struct Services {
@@ -33,6 +34,7 @@ struct Services {
     const Settings* sdkSettings = nullptr;       // the SDK side's (sdk_settings.json): its legal pages
     RemoteConfigSource* remoteConfig = nullptr;  // the publisher's remote values; none: defaults
     AssetFetch* assetFetch = nullptr;            // files fetched on demand; none: all on disk
+    SoundSystem* sound = nullptr;                // the game's sounds by name; none: silence
 };
 
 // The current World's services (all absent without a current World).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/audio/sound_system.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/services.h"
@@ -482,6 +483,7 @@ void World::SendPause(bool paused) {
     for (auto& ref : LiveComponents())
         if (Component* c = ref.get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
     if (PrefStore* prefs = services().prefs) prefs->OnApplicationPause(paused);
+    if (SoundSystem* sound = services().sound) sound->SetInBackground(paused);  // no music behind other apps
 }
 
 void World::CollectLive(GameObject& object, std::vector<Ref<Component>>& out) {

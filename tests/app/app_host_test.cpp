@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/headless_window.h"
+#include "engine/audio/sound_system.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/ads/max_manager.h"
 #include "game/ads/zorva_sdk_manager.h"
 #include "game/sdk/loom.h"
-#include "platform/audio_control.h"
+#include "platform/audio_output.h"
 #include "platform/memory_pref_store.h"
 #include "support/paths.h"
 
@@ -88,22 +89,31 @@ TEST_F(AppHostTest, TheSdkAnswersAtTheEndOfTheFrameAndTheGameRunsItAtTheNext) {
     EXPECT_EQ(closedAtFrame, queuedAtEndOf + 1);
 }
 
+// The World's audio pause is the host's sound system, which plays on the target's device
+// when it brings one (and pauses it with the game), not on the SDK side's stand-in.
 TEST_F(AppHostTest, InstallsTheTargetsServicesAndTheirAudioOverTheStandIn) {
-    struct Audio final : AudioControl {
-        bool paused_ = false;
+    struct Audio final : AudioOutput {
+        bool paused_ = false, pulled = false;
         void SetPaused(bool p) override { paused_ = p; }
         bool paused() const override { return paused_; }
-    } own;
-    for (AudioControl* given : {static_cast<AudioControl*>(&own), static_cast<AudioControl*>(nullptr)}) {
+        bool Start(Fill) override { return pulled = true; }
+        void Stop() override {}
+    };
+    for (bool given : {true, false}) {
         SCOPED_TRACE(given ? "the target's audio" : "no audio of the target's");
+        Audio own;
         {
-            AppHost host(HostServices{.prefs = &prefs, .audio = given}, Headless());
+            AppHost host(HostServices{.prefs = &prefs, .audio = given ? &own : nullptr}, Headless());
             EXPECT_EQ(World::Current(), &host.world());
             EXPECT_EQ(CurrentServices().prefs, &prefs);
             EXPECT_TRUE(CurrentServices().settings);
             EXPECT_TRUE(CurrentServices().java);  // the SDK side's runtime
             ASSERT_TRUE(CurrentServices().audio);
-            EXPECT_EQ(CurrentServices().audio == &own, given == &own);
+            EXPECT_EQ(CurrentServices().sound, &host.sound());
+            EXPECT_EQ(own.pulled, given);
+            CurrentServices().audio->SetPaused(true);
+            EXPECT_EQ(own.paused_, given);
+            EXPECT_TRUE(host.sound().mixer().paused());
         }
         EXPECT_EQ(World::Current(), nullptr);  // the services went with the host's World
     }

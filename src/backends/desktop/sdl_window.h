@@ -1,6 +1,6 @@
 // Platform service: Window for the desktop target; its RenderDevice is the shared GL renderer.
 // Not here: the desktop's store (headless/sqlite_pref_store.h), URL opener (xdg_url_opener.h)
-// and audio (headless/headless_audio.h: no sound yet); it has no haptics, device information
+// and audio (sdl_audio_output.h); it has no haptics, device information
 // or local notifications.
 //
 // The desktop window: SDL2 with a GLES 2 context (desktop GL 2.1 when the driver has no ES),

@@ -1,4 +1,4 @@
-// UrlOpener, Haptics, AudioControl, DeviceInfo, Reachability and LogSink for the web target; see
+// UrlOpener, Haptics, AudioOutput, DeviceInfo, Reachability and LogSink for the web target; see
 // web_services.h.
 #include "backends/web/web_services.h"
 
@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -43,21 +44,54 @@ EM_JS(void, web_vibrate, (int ms), {
     } catch (e) {}
 });
 
-// The page's one audio context: made at the first gesture, kept suspended while paused.
+// The page's one audio context: made at the first gesture, kept suspended while paused. Once
+// an output pulls (Module.vindrelAudioPulling: its address) a script processor asks it for
+// each block through the module; blocks counts them (the browser test reads it).
 EM_JS(void, web_audio_install, (), {
     if (Module.vindrelAudioInstalled) return;
     Module.vindrelAudioInstalled = true;
     Module.vindrelAudioPaused = false;
+    Module.vindrelAudioPulling = 0;
+    Module.vindrelAudioBlocks = 0;
+    Module.vindrelAudioConnect = function() {
+        var ctx = Module.vindrelAudio;
+        if (!ctx || Module.vindrelAudioNode || !Module.vindrelAudioPulling) return;
+        var frames = 2048;
+        var node;
+        try { node = ctx.createScriptProcessor(frames, 1, 1); } catch (e) { return; }
+        var block = _malloc(frames * 4);
+        node.onaudioprocess = function(event) {
+            var out = event.outputBuffer.getChannelData(0);
+            if (!Module.vindrelAudioPulling || out.length > frames) { out.fill(0); return; }
+            Module._vindrel_web_audio_fill(Module.vindrelAudioPulling, block, out.length, ctx.sampleRate);
+            out.set(HEAPF32.subarray(block >> 2, (block >> 2) + out.length));
+            Module.vindrelAudioBlocks++;
+        };
+        node.connect(ctx.destination);
+        Module.vindrelAudioNode = node;  // held, or some browsers collect it and go quiet
+    };
     var gestures = ["touchend", "mouseup", "keydown"];
     var make = function() {
         if (Module.vindrelAudio) return;
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
         try { Module.vindrelAudio = new Context(); } catch (e) { return; }
-        if (Module.vindrelAudioPaused) Module.vindrelAudio.suspend();
+        Module.vindrelAudioConnect();
+        var ctx = Module.vindrelAudio;
+        var done = Module.vindrelAudioPaused ? ctx.suspend() : ctx.resume();
+        if (done && done.catch) done.catch(function() {});
         gestures.forEach(function(type) { window.removeEventListener(type, make, true); });
     };
     gestures.forEach(function(type) { window.addEventListener(type, make, true); });
+});
+
+EM_JS(void, web_audio_pull, (void* output), {
+    Module.vindrelAudioPulling = output;
+    if (output) Module.vindrelAudioConnect();
+});
+
+EM_JS(int, web_audio_puller, (), {
+    return Module.vindrelAudioPulling || 0;
 });
 
 EM_JS(void, web_audio_pause, (int paused), {
@@ -178,6 +212,28 @@ WebAudio::WebAudio(LogSink* log) : log_(log) {
     web_audio_install();
 }
 
+WebAudio::~WebAudio() {
+    Stop();
+}
+
+bool WebAudio::Start(Fill fill) {
+    fill_ = std::move(fill);
+    web_audio_pull(this);
+    return true;
+}
+
+void WebAudio::Stop() {
+    if (web_audio_puller() == int(reinterpret_cast<intptr_t>(this))) web_audio_pull(nullptr);
+    fill_ = nullptr;
+}
+
+void WebAudio::FillBlock(float* out, int frames, int sampleRate) {
+    if (fill_)
+        fill_(out, frames, sampleRate);
+    else
+        std::fill(out, out + frames, 0.0f);
+}
+
 void WebAudio::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
@@ -216,3 +272,10 @@ void ConsoleLogSink::Write(LogLevel level, std::string_view line) {
 }
 
 }  // namespace vindrel::web
+
+// Called by the page's script processor for each block, with the pulling output (on the
+// browser's main thread, between the game's frames).
+extern "C" EMSCRIPTEN_KEEPALIVE void vindrel_web_audio_fill(vindrel::web::WebAudio* output, float* out,
+                                                            int frames, int sampleRate) {
+    output->FillBlock(out, frames, sampleRate);
+}

@@ -1,4 +1,4 @@
-// Platform services: UrlOpener, Haptics, AudioControl, DeviceInfo, Reachability and LogSink for
+// Platform services: UrlOpener, Haptics, AudioOutput, DeviceInfo, Reachability and LogSink for
 // the web target. Not here: the store, the kept reminders, the window and timers (files of
 // their own).
 //
@@ -7,8 +7,10 @@
 //   (no empty tab). Any other scheme is refused, as are addresses with spaces or controls.
 //   A blocked pop-up is reported as a failure.
 // - WebHaptics: navigator.vibrate where the browser has it (phones); nothing elsewhere.
-// - WebAudio: the page's one AudioContext (Module.vindrelAudio, made at the first touch or
-//   click, since browsers start audio only after a gesture), suspended while paused.
+// - WebAudio: the page's one AudioContext (Module.vindrelAudio, made at the first touch,
+//   click or key, since browsers start audio only after a gesture) with a script processor
+//   that pulls the mixer's mono blocks (2048 samples at the context's rate) from the module;
+//   the context is suspended while paused. Until the first gesture nothing is pulled.
 // - WebDeviceInfo: model, OS and language from the user agent (refined by the browser's
 //   client hints where it gives them), computed by the page once at start.
 // - WebReachability: the browser's online state (navigator.onLine, kept current by the page's
@@ -18,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audio_control.h"
+#include "platform/audio_output.h"
 #include "platform/device_info.h"
 #include "platform/haptics.h"
 #include "platform/log_sink.h"
@@ -41,14 +43,21 @@ class WebHaptics final : public Haptics {
     void LightImpact() override;
 };
 
-class WebAudio final : public AudioControl {
+class WebAudio final : public AudioOutput {
   public:
     explicit WebAudio(LogSink* log = nullptr);
+    ~WebAudio() override;
     void SetPaused(bool paused) override;
     bool paused() const override { return paused_; }
+    // One output pulls at a time: the page has one audio context.
+    bool Start(Fill fill) override;
+    void Stop() override;
+    // The browser's audio callback, through the module's exported fill function.
+    void FillBlock(float* out, int frames, int sampleRate);
 
   private:
     LogSink* log_;
+    Fill fill_;
     bool paused_ = false;
 };
 
