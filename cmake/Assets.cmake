@@ -4,7 +4,8 @@
 # desktop, headless and web builds all read the same tree.
 #
 # Stage pictures (assets/stages/NNN/*.svg) are baked at 1000x1000; UI art at the size
-# its SVG declares. Each stage's after picture is also baked small (thumb.png), at the size
+# its SVG declares. The animated layers a stage.json names are cut from its pictures by
+# BakeLayers.cmake into stages/NNN/layers/. Each stage's after picture is also baked small (thumb.png), at the size
 # the stage list draws it (VINDREL_STAGE_THUMB_SIZE, the list's THUMBNAIL_SIZE). Each file is its own build rule, so only changed sources re-bake.
 # Folders and files are globbed at configure time (CONFIGURE_DEPENDS re-checks the glob
 # on every build), so adding a stage needs no CMake edit.
@@ -78,6 +79,18 @@ foreach(rel IN LISTS vindrel_stage_jsons)
   string(REGEX REPLACE "^0+([0-9])" "\\1" id ${folder})
   list(APPEND vindrel_stage_ids ${id})
   vindrel_copy_asset(${rel})
+  set(stage_out ${VINDREL_ASSETS_OUTPUT_DIR}/${stage_dir})
+  set(stage_src ${VINDREL_ASSETS_SOURCE_DIR}/${stage_dir})
+  set(stamp ${stage_out}/layers.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DSTAGE_DIR=${stage_src} -DOUT_DIR=${stage_out} -DRSVG=${VINDREL_RSVG_CONVERT}
+            -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/BakeLayers.cmake
+    DEPENDS ${stage_src}/stage.json ${stage_src}/before.svg ${stage_src}/after.svg
+            ${PROJECT_SOURCE_DIR}/cmake/BakeLayers.cmake
+    COMMENT "Baking the layers of ${stage_dir}"
+    VERBATIM)
+  list(APPEND vindrel_asset_outputs ${stamp})
 endforeach()
 
 # Settings files of the game and of the SDK side, and the publisher's remote values.

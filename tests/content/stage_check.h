@@ -138,6 +138,100 @@ inline std::string Fmt(double v) {
     return buf;
 }
 
+inline bool IsLayerId(const nlohmann::json& v) {
+    if (!v.is_string()) return false;
+    const std::string& s = v.get_ref<const std::string&>();
+    return !s.empty() && s.size() <= 40 && s.front() != '-' && s.back() != '-' &&
+           std::all_of(s.begin(), s.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
+inline bool IsWhole(const nlohmann::json& v) {
+    return v.is_number() && v.get<double>() == std::floor(v.get<double>());
+}
+
+// Problems of one layer of `picture` and its parts; every id it uses is added to `ids`.
+inline void CheckLayer(const nlohmann::json& l, const std::string& where, int depth,
+                       const std::vector<std::string>& clipNames, std::vector<std::string>& ids,
+                       std::vector<std::string>& problems) {
+    auto fail = [&](const std::string& s) { problems.push_back(where + ": " + s); };
+    if (!l.is_object()) return fail("a layer must be an object");
+    if (!IsLayerId(l.value("id", nlohmann::json())))
+        return fail("id must be 1 to 40 of a-z, 0-9 and inner dashes");
+    const std::string id = l["id"].get<std::string>();
+    if (std::count(ids.begin(), ids.end(), id)) fail("id \"" + id + "\" is used twice in the picture");
+    ids.push_back(id);
+    const auto rect = l.value("rect", nlohmann::json());
+    if (!rect.is_array() || rect.size() != 4 || !std::all_of(rect.begin(), rect.end(), IsWhole)) {
+        fail(id + ": rect must be [x, y, width, height] in whole picture pixels");
+    } else {
+        const double x = rect[0].get<double>(), y = rect[1].get<double>(), w = rect[2].get<double>(),
+                     h = rect[3].get<double>();
+        if (w < 1 || h < 1 || !InPicture({x, y}) || !InPicture({x + w, y + h}))
+            fail(id + ": rect must have a size and lie inside the picture");
+    }
+    if (l.contains("pivot")) {
+        auto pivot = ReadPoint(l["pivot"]);
+        if (!pivot || !InPicture(*pivot)) fail(id + ": pivot must be [x, y] inside the picture");
+    }
+    const auto clip = l.value("clip", nlohmann::json());
+    if (!clip.is_string() ||
+        std::find(clipNames.begin(), clipNames.end(), clip.get<std::string>()) == clipNames.end())
+        fail(id + ": clip must be one of the face clips");
+    if (l.contains("offset") && (depth > 0 || !l["offset"].is_number()))
+        fail(id +
+             (depth > 0 ? ": a part moves with its layer and takes no offset" : ": offset must be a number"));
+    const auto parts = l.value("parts", nlohmann::json::array());
+    if (!parts.is_array() || (depth >= 3 && !parts.empty()))
+        return fail(id + ": parts must be a list, at most three deep");
+    for (const auto& part : parts) CheckLayer(part, where, depth + 1, clipNames, ids, problems);
+}
+
+// Problems of a record's optional "layers"; `clipNames` are the clips the game knows.
+inline std::vector<std::string> CheckLayers(const nlohmann::json& j,
+                                            const std::vector<std::string>& clipNames) {
+    std::vector<std::string> problems;
+    if (!j.contains("layers")) return problems;
+    const auto& layers = j["layers"];
+    if (!layers.is_object()) return {"layers must be {\"before\": [...], \"after\": [...]}"};
+    for (const auto& [key, list] : layers.items()) {
+        if (key != "before" && key != "after") {
+            problems.push_back("layers." + key + ": only before and after pictures have layers");
+            continue;
+        }
+        if (!list.is_array()) {
+            problems.push_back("layers." + key + " must be a list");
+            continue;
+        }
+        std::vector<std::string> ids;
+        for (size_t i = 0; i < list.size(); ++i)
+            CheckLayer(list[i], "layers." + key + "[" + std::to_string(i) + "]", 0, clipNames, ids, problems);
+    }
+    return problems;
+}
+
+// A record's layer list of `picture` ("before" or "after"); empty when it has none.
+inline nlohmann::json LayerList(const nlohmann::json& j, const char* picture) {
+    if (j.is_object() && j.contains("layers") && j["layers"].is_object() && j["layers"].contains(picture))
+        return j["layers"][picture];
+    return nlohmann::json::array();
+}
+
+// The layers of one picture's list, parts after their layer; `top` for the list's own.
+struct LayerRef {
+    std::string id;
+    nlohmann::json rect;
+    bool top = true;
+};
+inline void LayerRefs(const nlohmann::json& list, bool top, std::vector<LayerRef>& out) {
+    if (!list.is_array()) return;
+    for (const auto& l : list) {
+        if (!l.is_object() || !l.value("id", nlohmann::json()).is_string()) continue;
+        out.push_back({l["id"].get<std::string>(), l.value("rect", nlohmann::json()), top});
+        LayerRefs(l.value("parts", nlohmann::json()), false, out);
+    }
+}
+
 // Every problem of one stage record, as readable lines; empty when the record is sound.
 // `folderId` is the id the record's folder name stands for.
 inline std::vector<std::string> CheckStage(const nlohmann::json& j, int folderId) {

@@ -67,6 +67,48 @@ TEST(StageCheck, EachFaultIsReported) {
     }
 }
 
+TEST(StageCheck, EachLayerFaultIsReported) {
+    const std::vector<std::string> clips{"blink", "hop"};
+    const json good = json::parse(R"({"layers": {"before": [{"id": "cat", "rect": [100, 100, 200, 150],
+        "pivot": [200, 250], "clip": "hop", "offset": 0.5,
+        "parts": [{"id": "cat-eyes", "rect": [150, 120, 80, 30], "clip": "blink"}]}]}})");
+    EXPECT_TRUE(CheckLayers(good, clips).empty()) << CheckLayers(good, clips).front();
+    EXPECT_TRUE(CheckLayers(GoodStage(), clips).empty()) << "layers are optional";
+    struct Case {
+        const char* what;
+        const char* layer;  // the before picture's only layer
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"capital id", R"({"id": "Cat", "rect": [0, 0, 10, 10], "clip": "hop"})", "id must be"},
+        {"a path for an id", R"({"id": "a/b", "rect": [0, 0, 10, 10], "clip": "hop"})", "id must be"},
+        {"fractional rect", R"({"id": "cat", "rect": [0, 0, 10.5, 10], "clip": "hop"})",
+         "whole picture pixels"},
+        {"rect off the picture", R"({"id": "cat", "rect": [950, 0, 100, 10], "clip": "hop"})",
+         "inside the picture"},
+        {"empty rect", R"({"id": "cat", "rect": [0, 0, 0, 10], "clip": "hop"})", "have a size"},
+        {"pivot off the picture",
+         R"({"id": "cat", "rect": [0, 0, 10, 10], "pivot": [5, 1200], "clip": "hop"})", "pivot"},
+        {"unknown clip", R"({"id": "cat", "rect": [0, 0, 10, 10], "clip": "dance"})", "face clips"},
+        {"offset as text", R"({"id": "cat", "rect": [0, 0, 10, 10], "clip": "hop", "offset": "1"})",
+         "offset"},
+        {"offset on a part",
+         R"({"id": "cat", "rect": [0, 0, 10, 10], "clip": "hop", "parts": [{"id": "eye", "rect": [0, 0, 5, 5],
+             "clip": "blink", "offset": 1}]})",
+         "takes no offset"},
+        {"id twice", R"({"id": "cat", "rect": [0, 0, 10, 10], "clip": "hop", "parts": [{"id": "cat",
+             "rect": [0, 0, 5, 5], "clip": "blink"}]})",
+         "used twice"},
+    };
+    for (const auto& c : cases) {
+        json j = json::parse(std::string(R"({"layers": {"before": [)") + c.layer + "]}}");
+        EXPECT_TRUE(Mentions(CheckLayers(j, clips), c.expect)) << c.what;
+    }
+    EXPECT_TRUE(
+        Mentions(CheckLayers(json::parse(R"({"layers": {"middle": []}})"), clips), "only before and after"));
+    EXPECT_TRUE(Mentions(CheckLayers(json::parse(R"({"layers": []})"), clips), "layers must be"));
+}
+
 TEST(StageCheck, MalformedRecordsAreReportedNotThrown) {
     for (const char* text :
          {"[]", R"({"answerLine": "x"})", R"({"answerArea": [[[1,2]]], "answerLine": [[1]]})"}) {

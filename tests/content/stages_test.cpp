@@ -7,6 +7,7 @@
 #include <set>
 
 #include "content/stage_check.h"
+#include "game/stage/face_clips.h"
 
 namespace fs = std::filesystem;
 using namespace vindrel::content;
@@ -61,6 +62,8 @@ TEST(Stages, EveryFolderHoldsASoundRecordAndItsPictures) {
         ASSERT_FALSE(j.is_discarded()) << "stage.json missing or not valid JSON";
         auto problems = CheckStage(j, f.id);
         EXPECT_TRUE(problems.empty()) << Join(problems);
+        auto layerProblems = CheckLayers(j, vindrel::FaceClipNames());
+        EXPECT_TRUE(layerProblems.empty()) << Join(layerProblems);
 
         std::vector<std::string> pictures = {"before.svg", "after.svg"};
         if (j.value("eraser", false)) pictures.push_back("reveal.svg");
@@ -69,6 +72,18 @@ TEST(Stages, EveryFolderHoldsASoundRecordAndItsPictures) {
             ASSERT_TRUE(svg) << pic << " missing";
             auto svgProblems = CheckSvg(*svg, true);
             EXPECT_TRUE(svgProblems.empty()) << pic << ":" << Join(svgProblems);
+        }
+        // Each layer is a group of its picture, found by its id.
+        for (const char* pic : {"before", "after"}) {
+            std::vector<LayerRef> layers;
+            LayerRefs(LayerList(j, pic), true, layers);
+            auto svg = ReadText((f.dir / (std::string(pic) + ".svg")).string()).value_or("");
+            for (const LayerRef& l : layers) {
+                const std::string attribute = "id=\"" + l.id + "\"";
+                size_t first = svg.find(attribute);
+                EXPECT_TRUE(first != std::string::npos && svg.find(attribute, first + 1) == std::string::npos)
+                    << pic << ".svg must hold exactly one element with " << attribute;
+            }
         }
     }
 }
@@ -120,6 +135,25 @@ TEST(BakedAssets, BuildTreeHoldsEveryPictureRecordAndTheIndex) {
         }
         EXPECT_EQ(ReadText((BAKED / "stages" / f.name / "stage.json").string()),
                   ReadText((f.dir / "stage.json").string()));
+        auto j = ReadJson(f.dir / "stage.json");
+        for (const char* pic : {"before", "after"}) {
+            std::vector<LayerRef> layers;
+            LayerRefs(LayerList(j, pic), true, layers);
+            for (const LayerRef& l : layers) {
+                const fs::path sprite =
+                    BAKED / "stages" / f.name / "layers" / (std::string(pic) + "_" + l.id + ".png");
+                std::vector<fs::path> files{sprite};
+                if (l.top)
+                    files.push_back(
+                        fs::path(sprite).replace_filename(std::string(pic) + "_" + l.id + "_under.png"));
+                for (const fs::path& file : files) {
+                    auto size = PngSize(file.string());
+                    ASSERT_TRUE(size) << file << " not baked";
+                    EXPECT_EQ(size->first, l.rect[2].get<int>()) << file;
+                    EXPECT_EQ(size->second, l.rect[3].get<int>()) << file;
+                }
+            }
+        }
     }
     auto index = ReadJson(BAKED / "stages" / "index.json");
     ASSERT_FALSE(index.is_discarded());

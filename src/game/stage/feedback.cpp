@@ -1,5 +1,9 @@
 #include "game/stage/feedback.h"
 
+#include <cmath>
+
+#include "engine/effects/animator.h"
+#include "engine/log.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "game/foundation/total_coin_observer.h"
@@ -54,6 +58,21 @@ void FingerNav::Update() {
     if (!_transform) return;
     _transform->transform().Rotate(-90.f * time().deltaTime);
     if (finger) finger->transform().SetRotation(90.f);
+}
+
+void FaceGroup::Start() {
+    if (!_parent) {
+        LogWarning("FaceGroup on " + gameObject().Path() + ": no FaceAnim; its faces keep their own start");
+        return;
+    }
+    const double offset = std::isfinite(_parent->Offset) ? _parent->Offset : 0.0;
+    for (Animator* animator : gameObject().GetComponentsInChildren<Animator>(true)) {
+        const AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+        if (state.name.empty()) continue;
+        double at = state.length > 0 ? std::fmod(offset, double(state.length)) : 0.0;
+        if (at < 0) at += state.length;
+        animator->Play(state.name, 0, state.length > 0 ? float(at / state.length) : 0.f);
+    }
 }
 
 void ImageScale::Start() {

@@ -1,5 +1,6 @@
 // Small stage feedback components: the flying coins that pay the stage reward, the circling
-// finger of a drawing guide, a pulsing image, and the locale switch.
+// finger of a drawing guide, faces that move out of step, a pulsing image, and the locale
+// switch.
 #pragma once
 #include <random>
 #include <vector>
@@ -38,6 +39,23 @@ class FingerNav : public Component {
 
   private:
     Ref<GameObject> _transform;
+};
+
+// The time offset, in seconds, of the faces below it.
+class FaceAnim : public Component {
+  public:
+    float Offset = 0;
+};
+
+// When it starts, restarts every animator below it (its own included) in its current state
+// at _parent's Offset modulo that state's length, so faces with different offsets move out
+// of step. Without a _parent the animators keep their own start.
+class FaceGroup : public Component {
+  public:
+    Ref<FaceAnim> _parent;
+
+  protected:
+    void Start() override;
 };
 
 // Pulses between full and half size forever.

@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "game/stage/face_clips.h"
 
 namespace vindrel {
 
@@ -50,7 +52,132 @@ bool ParseRange(const json& j, StageRecord::Range& out) {
     return out.min <= out.max;
 }
 
+bool ParseLayerId(const json& j, std::string& out) {
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    // It names files and a CSS selector of the bake: letters, digits and inner dashes only.
+    if (out.empty() || out.size() > 40 || out.front() == '-' || out.back() == '-') return false;
+    return std::all_of(out.begin(), out.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
+bool InPicture(Vec2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x <= PICTURE_SIZE && p.y <= PICTURE_SIZE;
+}
+
+// One layer and its parts; a reason when it is not usable. Parts nest at most a few deep.
+bool ParseLayer(const json& j, int depth, StageRecord::Layer& out, std::string& error) {
+    StageRecord::Layer layer;
+    if (!j.is_object() || !ParseLayerId(j.value("id", json()), layer.id)) {
+        error = "id must be 1 to 40 of a-z, 0-9 and inner dashes";
+        return false;
+    }
+    const json rect = j.value("rect", json());
+    Vec2 corner, size;
+    if (!rect.is_array() || rect.size() != 4 || !ParsePoint({rect[0], rect[1]}, corner) ||
+        !ParsePoint({rect[2], rect[3]}, size) || size.x < 1 || size.y < 1 || !InPicture(corner) ||
+        !InPicture(corner + size)) {
+        error = "rect must be [x, y, width, height] inside the picture";
+        return false;
+    }
+    layer.rect = {corner.x, corner.y, size.x, size.y};
+    layer.pivot = layer.rect.center();
+    if (j.contains("pivot") && (!ParsePoint(j["pivot"], layer.pivot) || !InPicture(layer.pivot))) {
+        error = "pivot must be [x, y] inside the picture";
+        return false;
+    }
+    const json clip = j.value("clip", json());
+    const auto& names = FaceClipNames();
+    if (!clip.is_string() || std::find(names.begin(), names.end(), clip.get<std::string>()) == names.end()) {
+        error = "clip must be one of " + fmt::format("{}", fmt::join(names, ", "));
+        return false;
+    }
+    layer.clip = clip.get<std::string>();
+    const json offset = j.value("offset", json(0));
+    if (!offset.is_number() || !std::isfinite(offset.get<float>())) {
+        error = "offset must be a number of seconds";
+        return false;
+    }
+    layer.offset = offset.get<float>();
+    const json parts = j.value("parts", json::array());
+    if (!parts.is_array() || (depth >= 3 && !parts.empty())) {
+        error = "parts must be a list of layers, at most three deep";
+        return false;
+    }
+    for (const json& p : parts) {
+        StageRecord::Layer part;
+        if (!ParseLayer(p, depth + 1, part, error)) {
+            error = "part " + p.value("id", json("?")).dump() + ": " + error;
+            return false;
+        }
+        layer.parts.push_back(std::move(part));
+    }
+    out = std::move(layer);
+    return true;
+}
+
+void CollectIds(const StageRecord::Layer& layer, std::vector<std::string>& ids) {
+    ids.push_back(layer.id);
+    for (const StageRecord::Layer& part : layer.parts) CollectIds(part, ids);
+}
+
+// The layers of one picture; the bad ones are logged and left out.
+std::vector<StageRecord::Layer> ParseLayers(const json& j, int id, const char* picture) {
+    std::vector<StageRecord::Layer> layers;
+    if (j.is_null()) return layers;
+    const std::string where = fmt::format("stages: stage {:03d}: {} layers", id, picture);
+    if (!j.is_array()) {
+        LogWarning(where + " must be a list; the picture plays without layers");
+        return layers;
+    }
+    std::vector<std::string> ids;  // each names its own sprite
+    for (size_t i = 0; i < j.size(); ++i) {
+        StageRecord::Layer layer;
+        std::string error;
+        if (ParseLayer(j[i], 0, layer, error)) {
+            std::vector<std::string> own;
+            CollectIds(layer, own);
+            const bool repeated = std::any_of(own.begin(), own.end(), [&](const std::string& o) {
+                return std::count(own.begin(), own.end(), o) > 1 || std::count(ids.begin(), ids.end(), o) > 0;
+            });
+            if (!repeated) {
+                ids.insert(ids.end(), own.begin(), own.end());
+                layers.push_back(std::move(layer));
+                continue;
+            }
+            error = "an id is used twice in the picture";
+        }
+        LogWarning(fmt::format("{} #{} ({}): {}; left out", where, i + 1,
+                               j[i].is_object() ? j[i].value("id", json("?")).dump() : "?", error));
+    }
+    return layers;
+}
+
 }  // namespace
+
+std::string LayerSpritePath(int stageId, std::string_view picture, const std::string& layerId) {
+    return fmt::format("stages/{:03d}/layers/{}_{}.png", stageId, picture, layerId);
+}
+
+std::string LayerUnderPath(int stageId, std::string_view picture, const std::string& layerId) {
+    return fmt::format("stages/{:03d}/layers/{}_{}_under.png", stageId, picture, layerId);
+}
+
+std::vector<std::string> StagePictureFiles(const StageRecord& record) {
+    const std::string folder = fmt::format("stages/{:03d}/", record.id);
+    std::vector<std::string> files{folder + "before.png", folder + "after.png"};
+    if (record.eraser) files.push_back(folder + "reveal.png");
+    for (const char* picture : {"before", "after"}) {
+        std::vector<std::string> ids;
+        for (const StageRecord::Layer& layer : picture[0] == 'b' ? record.layersBefore : record.layersAfter) {
+            files.push_back(LayerUnderPath(record.id, picture, layer.id));
+            ids.clear();
+            CollectIds(layer, ids);
+            for (const std::string& id : ids) files.push_back(LayerSpritePath(record.id, picture, id));
+        }
+    }
+    return files;
+}
 
 bool ParseHexColor(const std::string& text, Color& out) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
@@ -121,6 +248,16 @@ bool ParseStageRecord(const std::string& text, StageRecord& out, std::string& er
         return false;
     }
     r.eraser = j.value("eraser", false);
+    const json layers = j.value("layers", json::object());
+    if (!layers.is_object()) {
+        LogWarning(
+            fmt::format("stages: stage {:03d}: layers must be {{\"before\": [...], \"after\": [...]}}; "
+                        "the pictures play without layers",
+                        r.id));
+    } else {
+        r.layersBefore = ParseLayers(layers.value("before", json()), r.id, "before");
+        r.layersAfter = ParseLayers(layers.value("after", json()), r.id, "after");
+    }
     out = std::move(r);
     return true;
 }

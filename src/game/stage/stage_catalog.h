@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -12,6 +13,17 @@
 namespace vindrel {
 
 struct StageRecord {
+    // An animated part of a picture: a group of the picture's SVG (by its id) baked as a
+    // sprite of its own, moved by a face clip (face_clips.h) about its pivot. Parts are groups
+    // inside it, baked without them and moving with it; they share its offset.
+    struct Layer {
+        std::string id;
+        Rect rect;   // picture pixels: top-left corner and size
+        Vec2 pivot;  // picture pixels
+        std::string clip;
+        float offset = 0;  // seconds, for FaceAnim
+        std::vector<Layer> parts;
+    };
     struct Range {
         float min = 0, max = 0;
     };
@@ -27,6 +39,7 @@ struct StageRecord {
     Range distance, width, height;
     Color ink{0, 0, 0, 1};
     bool eraser = false;
+    std::vector<Layer> layersBefore, layersAfter;
 };
 
 constexpr float PICTURE_SIZE = 1000.f;
@@ -37,7 +50,9 @@ inline Vec2 PictureToLocal(Vec2 p) {
     return {p.x - PICTURE_SIZE / 2, PICTURE_SIZE / 2 - p.y};
 }
 
-// Parses one stage.json text; false with a reason when it is not a valid record.
+// Parses one stage.json text; false with a reason when it is not a valid record. A layer
+// that is not valid (a bad id, rect or pivot, an unknown clip) is logged and left out: the
+// stage plays without it.
 bool ParseStageRecord(const std::string& json, StageRecord& out, std::string& error);
 // The stage ids listed in `assetRoot`/stages/index.json. False, with what is wrong (which file
 // and what it should hold), when the index is missing, unreadable or lists no stage: the game
@@ -53,6 +68,13 @@ std::vector<StageRecord> LoadStageCatalog(const std::string& assetRoot);
 // picture. With no stage available, the configured entry (0 when that list is empty too).
 // Levels below 1 wrap as well. 64-bit, so that callers may look past the last int level.
 int StageIdForLevel(int64_t level, const std::vector<int>& configured, const std::vector<int>& available);
+// The baked sprite of a layer of a stage's "before" or "after" picture, and the patch drawn
+// under a top-level layer (its picture without it), relative to the asset root.
+std::string LayerSpritePath(int stageId, std::string_view picture, const std::string& layerId);
+std::string LayerUnderPath(int stageId, std::string_view picture, const std::string& layerId);
+// Every baked picture file a stage shows, relative to the asset root: before, after, the
+// eraser's reveal, and each layer's sprite and patch.
+std::vector<std::string> StagePictureFiles(const StageRecord& record);
 // "#RRGGBB" or "#RRGGBBAA".
 bool ParseHexColor(const std::string& text, Color& out);
 

@@ -10,6 +10,7 @@
 #include "game/stage/feedback.h"
 #include "game/stage/stage_catalog.h"
 #include "scenes/game/stage_area.h"
+#include "scenes/game/stage_pictures.h"
 #include "scenes/scene_kit.h"
 
 namespace vindrel {
@@ -17,27 +18,6 @@ namespace vindrel {
 namespace {
 
 constexpr int CORRECT_AREA_LAYER = 8;
-
-// The stage pictures are resource templates: an image of the baked picture, or a plain sheet.
-void RegisterStagePictures(World& world, const StageRecord& record) {
-    auto picture = [&world](const std::string& file) {
-        return [&world, file](GameObject& root) {
-            root.transform().SetSizeDelta({PICTURE_SIZE, PICTURE_SIZE});
-            Image& image = root.AddComponent<Image>();
-            image.SetRaycastTarget(false);
-            TextureLibrary* textures = world.GetSystem<TextureLibrary>();
-            if (textures && textures->Exists(file)) {
-                image.SetSprite(textures->Load(file));
-            } else {
-                LogError("stage picture missing: " + file);
-                image.SetColor(Color::FromRgba(0xF4EBDCFF));
-            }
-        };
-    };
-    std::string folder = fmt::format("stages/{:03d}/", record.id);
-    world.resources().Register(ImageSet::GetPathOfStageBefore(record.id), picture(folder + "before.png"));
-    world.resources().Register(ImageSet::GetPathOfStageAfter(record.id), picture(folder + "after.png"));
-}
 
 ImageSet::RangeFloat ToRange(const StageRecord::Range& range) {
     return ImageSet::RangeFloat::FromMinMax(range.min, range.max);

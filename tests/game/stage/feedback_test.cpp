@@ -1,5 +1,7 @@
 #include "game/stage/feedback.h"
 
+#include "engine/effects/animator.h"
+
 #include "game/foundation/total_coin_observer.h"
 #include "game/stage/loading.h"
 #include "game/stage/time_scaler.h"
@@ -104,6 +106,53 @@ TEST_F(FeedbackTest, FingerCirclesWithoutTurning) {
     EXPECT_NEAR(nav.transform().localRotation(), -90, 0.5);
     EXPECT_NEAR(finger.transform().position().y, -60, 1);
     EXPECT_NEAR(finger.transform().rotation(), 90, 1e-3);
+}
+
+// Two faces under one group, the second below the first and moved on to a state of its own:
+// each restarts its current state at the group's offset modulo that state's length, and is
+// posed there in the first frame drawn.
+TEST_F(FeedbackTest, FaceGroupStartsEachAnimatorAtTheOffsetModuloItsClipLength) {
+    struct Case {
+        float offset;
+        float lengths[2];
+        float expect[2];  // seconds into each clip
+    };
+    for (const Case& c : {
+             Case{0.5f, {2, 3}, {0.5f, 0.5f}}, Case{2.5f, {2, 3}, {0.5f, 2.5f}},
+             Case{7.0f, {2, 3}, {1.0f, 1.0f}},
+             Case{-0.5f, {2, 3}, {1.5f, 2.5f}},   // before the start: counted back from the end
+             Case{4.0f, {2, 0.5f}, {0, 0}},       // whole passes of both
+             Case{1.25f, {0.5f, 0}, {0.25f, 0}},  // a clip of no length starts at its start
+         }) {
+        SCOPED_TRACE("offset " + std::to_string(c.offset));
+        GameObject& group = world.CreateObject("Faces");
+        FaceAnim& anim = group.AddComponent<FaceAnim>();
+        anim.Offset = c.offset;
+        group.AddComponent<FaceGroup>()._parent = Ref<FaceAnim>(&anim);
+        GameObject* faces[2];
+        for (int i = 0; i < 2; ++i) {
+            faces[i] = &world.CreateObject("Face", i == 0 ? &group : faces[0]);
+            const float length = c.lengths[i];
+            AnimationClip clip{"idle", length, true, {}};  // x runs 10 units a second
+            clip.Add("", AnimatedProperty::LocalPositionX,
+                     length > 0 ? AnimationCurve::Make({{0, 0}, {length, 10 * length}})
+                                : AnimationCurve::Make({{0, 0}}));
+            Animator& animator = faces[i]->AddComponent<Animator>();
+            if (i == 1) animator.AddState("still", AnimationClip{"still", 1, true, {}});
+            animator.AddState("idle", clip);
+            if (i == 1) animator.Play("idle");
+        }
+        runner.Frame();
+        for (int i = 0; i < 2; ++i) {
+            const AnimatorStateInfo state =
+                faces[i]->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0);
+            EXPECT_EQ(state.name, "idle");
+            EXPECT_NEAR(state.normalizedTime * state.length, c.expect[i], 1e-4) << "face " << i;
+            EXPECT_NEAR(faces[i]->transform().localPosition().x, 10 * c.expect[i], 1e-3) << "face " << i;
+        }
+        world.Destroy(group);
+        runner.Frame();
+    }
 }
 
 }  // namespace

@@ -60,6 +60,68 @@ TEST(StageCatalog, RejectsBrokenRecordsWithAReason) {
     EXPECT_NEAR(c.a, 128 / 255.f, 1e-6);
 }
 
+// A picture's layers: a sound one with its part is read in picture pixels; each bad one is
+// logged with what is wrong and left out, and the record still loads.
+TEST(StageCatalog, LayersAreReadAndABadOneIsLeftOutWithItsReason) {
+    const std::string head = R"({"id":3,"answerArea":[[[0,0],[10,0],[10,10]]],"answerLine":[[1,1],[5,5]],
+        "distanceRange":{"min":1,"max":9},"widthRange":{"min":0,"max":9},"heightRange":{"min":0,"max":9},
+        "layers": {"after": [{"id":"cat","rect":[100,200,300,250],"pivot":[250,450],"clip":"hop","offset":0.4,
+            "parts":[{"id":"cat-eyes","rect":[150,250,100,40],"clip":"blink"}]}], "before": [)";
+    const std::string good = R"({"id":"dog","rect":[0,0,50,50],"clip":"bob"})";
+    StageRecord r;
+    std::string error;
+    LogCapture log;
+    ASSERT_TRUE(ParseStageRecord(head + good + "]}}", r, error)) << error;
+    EXPECT_TRUE(log.Lines().empty()) << log.Texts().front();
+    ASSERT_EQ(r.layersAfter.size(), 1u);
+    const StageRecord::Layer& cat = r.layersAfter[0];
+    EXPECT_EQ(cat.rect, (Rect{100, 200, 300, 250}));
+    EXPECT_EQ(cat.pivot, (Vec2{250, 450}));
+    EXPECT_EQ(cat.clip, "hop");
+    EXPECT_FLOAT_EQ(cat.offset, 0.4f);
+    ASSERT_EQ(cat.parts.size(), 1u);
+    EXPECT_EQ(cat.parts[0].pivot, (Vec2{200, 270})) << "the pivot defaults to the rect's centre";
+    ASSERT_EQ(r.layersBefore.size(), 1u);
+    EXPECT_EQ(StagePictureFiles(r),
+              (std::vector<std::string>{
+                  "stages/003/before.png", "stages/003/after.png", "stages/003/layers/before_dog_under.png",
+                  "stages/003/layers/before_dog.png", "stages/003/layers/after_cat_under.png",
+                  "stages/003/layers/after_cat.png", "stages/003/layers/after_cat-eyes.png"}));
+    struct Case {
+        const char* layer;
+        const char* reason;
+    };
+    for (
+        const Case& c : {
+            Case{R"({"id":"Dog","rect":[0,0,50,50],"clip":"bob"})", "id must be"},
+            Case{R"({"id":"../dog","rect":[0,0,50,50],"clip":"bob"})", "id must be"},
+            Case{R"({"rect":[0,0,50,50],"clip":"bob"})", "id must be"},
+            Case{R"({"id":"dog","rect":[0,0,50],"clip":"bob"})", "rect must be"},
+            Case{R"({"id":"dog","rect":[980,0,50,50],"clip":"bob"})", "rect must be"},
+            Case{R"({"id":"dog","rect":[0,0,0,50],"clip":"bob"})", "rect must be"},
+            Case{R"({"id":"dog","rect":[0,0,50,50],"pivot":[-5,0],"clip":"bob"})", "pivot must be"},
+            Case{R"({"id":"dog","rect":[0,0,50,50],"clip":"dance"})", "clip must be one of blink, bob"},
+            Case{R"({"id":"dog","rect":[0,0,50,50],"clip":"bob","offset":"soon"})", "offset must be"},
+            Case{R"({"id":"dog","rect":[0,0,50,50],"clip":"bob","parts":[{"id":"eye","rect":[0,0,5,5]}]})",
+                 "part \"eye\": clip must be"},
+            Case{R"({"id":"dog","rect":[0,0,50,50],"clip":"bob"})",
+                 "an id is used twice"},  // a picture names each once
+            Case{
+                R"({"id":"dog","rect":[0,0,50,50],"clip":"bob","parts":[{"id":"dog","rect":[0,0,5,5],"clip":"bob"}]})",
+                "an id is used twice"},
+        }) {
+        SCOPED_TRACE(c.layer);
+        LogCapture bad;
+        ASSERT_TRUE(ParseStageRecord(head + good + "," + c.layer + "]}}", r, error)) << error;
+        EXPECT_EQ(r.layersBefore.size(), 1u);
+        ASSERT_EQ(bad.Lines().size(), 1u);
+        EXPECT_NE(bad.Texts()[0].find("stages: stage 003: before layers #2"), std::string::npos)
+            << bad.Texts()[0];
+        EXPECT_NE(bad.Texts()[0].find(c.reason), std::string::npos) << bad.Texts()[0];
+        EXPECT_NE(bad.Texts()[0].find("; left out"), std::string::npos) << bad.Texts()[0];
+    }
+}
+
 // An index that gives the game nothing to play is refused with the file and what it should
 // hold; the catalogue logs the same reason and loads nothing.
 TEST(StageCatalog, IndexWithoutStagesIsRefusedWithTheFileAndWhatItShouldHold) {
