@@ -50,9 +50,11 @@ for dir in "$baked"/stages/*/; do
     id=$(basename "$dir")
     [ -f "$dir/stage.json" ] || continue
     put "$dir/stage.json" "$core/stages/$id/stage.json" core
-    for pic in before after reveal thumb; do
-        [ -f "$dir/$pic.png" ] || continue
-        put "$(optimised "$dir/$pic.png" "stages/$id/$pic.png" art)" "$site/assets/stages/$id/$pic.png"
+    # The pictures, the eraser's reveal and the animated layers' sprites and patches.
+    for png in "$dir"before.png "$dir"after.png "$dir"thumb.png "$dir"reveal.png "$dir"layers/*.png; do
+        [ -f "$png" ] || continue
+        name=stages/$id/${png#"$dir"}
+        put "$(optimised "$png" "$name" art)" "$site/assets/$name"
     done
 done
 if [ $changed -eq 1 ] || [ ! -f "$stamp" ]; then touch "$stamp"; fi

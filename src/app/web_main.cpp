@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -80,15 +81,6 @@ std::string QueryValue(const char* name) {
     return value;
 }
 
-// A day's pictures: before and after, and on eraser days the picture the rub uncovers.
-std::vector<std::string> StagePictures(int id, const std::set<int>& eraserStages) {
-    char folder[32];
-    std::snprintf(folder, sizeof folder, "stages/%03d/", id);
-    std::vector<std::string> pictures{std::string(folder) + "before.png", std::string(folder) + "after.png"};
-    if (eraserStages.count(id)) pictures.push_back(std::string(folder) + "reveal.png");
-    return pictures;
-}
-
 class WebApp {
   public:
     bool Init(std::string& error);
@@ -124,7 +116,15 @@ class WebApp {
     std::unique_ptr<AppHost> host_;
     std::unique_ptr<web::WebAssetFetcher> fetcher_;
     std::vector<int> configuredStages_, shippedStages_;
-    std::set<int> eraserStages_;
+    std::map<int, std::vector<std::string>> stagePictures_;  // by stage id: every file it shows
+
+    // The files a stage shows (its pictures and their layers), fetched together.
+    std::vector<std::string> StagePictures(int id) const {
+        if (auto it = stagePictures_.find(id); it != stagePictures_.end()) return it->second;
+        StageRecord bare;  // a record that did not load: its two pictures still
+        bare.id = id;
+        return StagePictureFiles(bare);
+    }
     std::vector<std::string> firstPictures_;
     int watchedCleared_ = -1;
     bool started_ = false;
@@ -177,21 +177,21 @@ bool WebApp::Init(std::string& error) {
     configuredStages_ = RemoteConfigDataStore::StageIdListAfter(host_->remoteConfig().values());
     if (!ReadStageIndex(root, shippedStages_, error)) return false;  // nothing to play
     for (const StageRecord& record : LoadStageCatalog(root))
-        if (record.eraser) eraserStages_.insert(record.id);
+        stagePictures_[record.id] = StagePictureFiles(record);
     // The days' stages by the stage flow's own rule, over the shipped stages.
     const int64_t level = int64_t(SavedClearedLevel()) + 1;
-    firstPictures_ = StagePictures(StageIdForLevel(level, configuredStages_, shippedStages_), eraserStages_);
+    firstPictures_ = StagePictures(StageIdForLevel(level, configuredStages_, shippedStages_));
     for (const std::string& path : firstPictures_) fetcher_->Request(path, true);
     // Then every other stage, in the order of the days from the current one on.
     std::set<int> queued;
     for (int64_t l = level; l <= level + int64_t(configuredStages_.size()); ++l) {
         int id = StageIdForLevel(l, configuredStages_, shippedStages_);
         if (queued.insert(id).second)
-            for (const std::string& path : StagePictures(id, eraserStages_)) fetcher_->Request(path);
+            for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
     }
     for (int id : shippedStages_)
         if (queued.insert(id).second)
-            for (const std::string& path : StagePictures(id, eraserStages_)) fetcher_->Request(path);
+            for (const std::string& path : StagePictures(id)) fetcher_->Request(path);
     watchedCleared_ = int(level - 1);
 
     web::WebWindowOptions windowOptions;
@@ -215,8 +215,7 @@ bool WebApp::FirstPicturesSettled() const {
 
 void WebApp::RequestPictures(int64_t level) {
     for (int64_t l : {level, level + 1})
-        for (const std::string& path :
-             StagePictures(StageIdForLevel(l, configuredStages_, shippedStages_), eraserStages_))
+        for (const std::string& path : StagePictures(StageIdForLevel(l, configuredStages_, shippedStages_)))
             fetcher_->Request(path, true);
 }
 
