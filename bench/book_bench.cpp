@@ -11,6 +11,7 @@
 
 #include "app/headless_game.h"
 #include "backends/headless/headless_window.h"
+#include "bench_support.h"
 #include "engine/log.h"
 #include "engine/ui/ui_renderer.h"
 #include "game/book/book_infinity.h"
@@ -21,11 +22,7 @@
 namespace vindrel {
 namespace {
 
-std::string Assets() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path().parent_path() / "assets").string();
-}
+using bench::Assets;
 
 std::unique_ptr<headless::HeadlessWindow> OpenWindow(benchmark::State& state) {
     setenv("GALLIUM_DRIVER", "llvmpipe", 1);

@@ -15,14 +15,13 @@
 #include "engine/render/polyline.h"
 #include "engine/text/text_draw.h"
 
+#include "bench_support.h"
+
 namespace vindrel {
 namespace {
 
-// The atlas baked beside the build: <build>/bench/render_bench -> <build>/assets/fonts/.
 std::string AtlasPath() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path().parent_path() / "assets/fonts/ui_font.json").string();
+    return bench::Assets() + "/fonts/ui_font.json";
 }
 
 struct Scene {

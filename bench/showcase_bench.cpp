@@ -23,16 +23,15 @@
 #include "engine/ui/ui_renderer.h"
 #include "scenes/showcase.h"
 
+#include "bench_support.h"
+
 namespace vindrel {
 namespace {
 
 constexpr int STROKE_FRAMES = 300;
 
-// The baked assets beside the build: <build>/bench/showcase_bench -> <build>/assets.
 std::string AssetRoot() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path().parent_path() / "assets").string();
+    return bench::Assets();
 }
 
 // A finger over the picture area (window pixels of a 540x960 window, origin top-left).

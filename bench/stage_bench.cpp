@@ -11,6 +11,7 @@
 
 #include "app/headless_game.h"
 #include "backends/headless/headless_window.h"
+#include "bench_support.h"
 #include "engine/log.h"
 #include "game/stage/line_drawer.h"
 #include "game/stage/stage_manager.h"
@@ -19,11 +20,7 @@
 namespace vindrel {
 namespace {
 
-std::string Assets() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path().parent_path() / "assets").string();
-}
+using bench::Assets;
 
 // A wavy stroke over the picture, in world units.
 Vec2 StrokePoint(int i, int n) {

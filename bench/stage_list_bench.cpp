@@ -14,6 +14,7 @@
 
 #include "app/headless_game.h"
 #include "backends/headless/headless_window.h"
+#include "bench_support.h"
 #include "engine/log.h"
 #include "engine/render/texture_library.h"
 #include "game/book/stage_list_manager.h"
@@ -23,11 +24,7 @@
 namespace vindrel {
 namespace {
 
-std::string Assets() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path().parent_path() / "assets").string();
-}
+using bench::Assets;
 
 // range(0): days in the grid; range(1): 1 to draw each frame with software GL, 0 for the
 // list's own work alone (no rendering, thumbnails sized from their files).

@@ -14,6 +14,7 @@ std::string FindAssetRoot() {
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -42,6 +43,20 @@ std::string FindAssetRoot() {
     }
     LogWarning("assets: none beside the binary and VINDREL_ASSETS is not set; trying ./assets");
     return "assets";
+}
+
+bool ParseAssetRootOption(int argc, char** argv, const char* command, std::string& assetRoot) {
+    assetRoot.clear();
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--assets" && i + 1 < argc) {
+            assetRoot = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: vindrel %s [--assets DIR]\n", command);
+            return false;
+        }
+    }
+    if (assetRoot.empty()) assetRoot = FindAssetRoot();
+    return true;
 }
 
 }  // namespace vindrel

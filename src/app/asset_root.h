@@ -10,4 +10,8 @@ namespace vindrel {
 // assets are its preloaded package, /assets.
 std::string FindAssetRoot();
 
+// The support commands' one option, `--assets DIR` (FindAssetRoot when absent). Anything else
+// prints "usage: vindrel <command> [--assets DIR]" and returns false (the command exits 2).
+bool ParseAssetRootOption(int argc, char** argv, const char* command, std::string& assetRoot);
+
 }  // namespace vindrel

@@ -40,16 +40,7 @@ std::vector<PlayedStage> PlayOrder(const std::vector<StageRecord>& records,
 
 int RunListStages(int argc, char** argv) {
     std::string assetRoot;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--assets" && i + 1 < argc) {
-            assetRoot = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: vindrel list-stages [--assets DIR]\n");
-            return 2;
-        }
-    }
-    if (assetRoot.empty()) assetRoot = FindAssetRoot();
+    if (!ParseAssetRootOption(argc, argv, "list-stages", assetRoot)) return 2;
     std::vector<StageRecord> records = LoadStageCatalog(assetRoot);
     if (records.empty()) {
         std::fprintf(stderr, "list-stages: no stages found under %s\n", assetRoot.c_str());

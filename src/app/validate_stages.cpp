@@ -72,16 +72,7 @@ std::vector<Vec2> Scribble(Vec2 centre) {
 
 int RunValidateStages(int argc, char** argv) {
     std::string assetRoot;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--assets" && i + 1 < argc) {
-            assetRoot = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: vindrel validate-stages [--assets DIR]\n");
-            return 2;
-        }
-    }
-    if (assetRoot.empty()) assetRoot = FindAssetRoot();
+    if (!ParseAssetRootOption(argc, argv, "validate-stages", assetRoot)) return 2;
     std::vector<int> listed;
     std::string problem;
     if (!ReadStageIndex(assetRoot, listed, problem)) {

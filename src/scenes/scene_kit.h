@@ -2,6 +2,7 @@
 // labels and buttons. Positions are world units relative to the parent's centre.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/effects/particle_system.h"
 #include "engine/game_object.h"
@@ -22,6 +23,10 @@ constexpr Color WARM = {0xFF / 255.f, 0xD4 / 255.f, 0x5C / 255.f, 1};  // sparkl
 constexpr Color WHITE = {1, 1, 1, 1};
 constexpr Color LINK = {0x4F / 255.f, 0x86 / 255.f, 0xB8 / 255.f, 1};     // text links in panels
 constexpr Color DIM = {0x2B / 255.f, 0x1E / 255.f, 0x18 / 255.f, 0.55f};  // behind an open panel
+// The confetti of a celebration.
+inline const std::vector<Color> CONFETTI = {Color::FromRgba(0xFF6B6BFF), Color::FromRgba(0xFFD45CFF),
+                                            Color::FromRgba(0x6BCB77FF), Color::FromRgba(0x4D96FFFF),
+                                            Color::FromRgba(0xC77DFFFF)};
 }  // namespace palette
 
 class SceneKit {

@@ -72,9 +72,7 @@ ParticleSystem& BuildCollectionConfetti(SceneKit& kit, GameObject& panel) {
     p.main.startRotation = {0, 360};
     p.main.gravity = {0, -1500};
     p.main.drag = 1.2f;
-    p.main.startColorChoices = {Color::FromRgba(0xFF6B6BFF), Color::FromRgba(0xFFD45CFF),
-                                Color::FromRgba(0x6BCB77FF), Color::FromRgba(0x4D96FFFF),
-                                Color::FromRgba(0xC77DFFFF)};
+    p.main.startColorChoices = palette::CONFETTI;
     p.main.randomSeed = 5;
     p.emission.rateOverTime = 0;
     p.emission.bursts = {{0, 60}};

@@ -22,9 +22,7 @@ ParticleSystem& MakeCracker(SceneKit& kit, GameObject& root, const std::string& 
     p.main.startRotation = {0, 360};
     p.main.gravity = {0, -1400};
     p.main.drag = 0.8f;
-    p.main.startColorChoices = {Color::FromRgba(0xFF6B6BFF), Color::FromRgba(0xFFD45CFF),
-                                Color::FromRgba(0x6BCB77FF), Color::FromRgba(0x4D96FFFF),
-                                Color::FromRgba(0xC77DFFFF)};
+    p.main.startColorChoices = palette::CONFETTI;
     p.main.randomSeed = aim > 0 ? 7 : 11;
     p.emission.rateOverTime = 0;
     p.emission.bursts = {{0, 70}};
