@@ -70,6 +70,44 @@ TEST_F(SdlWindowTest, OpensPortraitAndDrawsWithTheSharedRenderer) {
     window->Present();
 }
 
+// The page turn's capture of a window's finished frame: on the GPU, whatever alpha the
+// window's framebuffer has (a CPU fallback would be logged).
+TEST_F(SdlWindowTest, TheFinishedFrameCopiesIntoATexture) {
+    const IntSize size = window->DrawableSize();
+    RenderDevice& device = window->Device();
+    DrawList frame;
+    frame.clearColor = {10, 200, 30, 255};
+    {
+        DrawListBuilder b(frame);
+        const DrawVertex quad[4] = {{0, 0, 0, 0, {255, 0, 0, 255}},
+                                    {50, 0, 1, 0, {255, 0, 0, 255}},
+                                    {50, 50, 1, 1, {255, 0, 0, 255}},
+                                    {0, 50, 0, 1, {255, 0, 0, 255}}};
+        b.AddQuad({}, quad);
+    }
+    device.Render(frame);
+    TextureId capture =
+        device.CopyToNewTexture(SCREEN_TARGET, {0, 0, size.width, size.height}, TextureFilter::Nearest);
+    ASSERT_TRUE(capture);
+    DrawList again;
+    again.clearColor = {0, 0, 255, 255};
+    {
+        DrawListBuilder b(again);
+        const float w = float(size.width), h = float(size.height);
+        const DrawVertex quad[4] = {{0, 0, 0, 0, {}}, {w, 0, 1, 0, {}}, {w, h, 1, 1, {}}, {0, h, 0, 1, {}}};
+        b.AddQuad(DrawStyle{capture}, quad);
+    }
+    device.Render(again);
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(device.ReadPixels(SCREEN_TARGET, {10, 10, 1, 1}, px));
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[2], 0);
+    ASSERT_TRUE(device.ReadPixels(SCREEN_TARGET, {size.width / 2, size.height / 2, 1, 1}, px));
+    EXPECT_EQ(px[1], 200);
+    EXPECT_TRUE(log.Lines().empty());
+    device.DestroyTexture(capture);
+}
+
 TEST_F(SdlWindowTest, FingersGetTheLowestFreePointerIdAndMouseFromTouchIsIgnored) {
     const IntSize size = window->DrawableSize();
     auto a = Feed(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
