@@ -3,11 +3,13 @@
 // mono, with a manifest (sounds.json) of what was written. A sound that fails its checks
 // fails the build. The output depends only on the source: the same files every bake.
 //
-// usage: vindrel_sound_baker --out DIR [--quality Q]     (Q: Vorbis VBR quality, -0.1 to 1)
+// usage: vindrel_sound_baker --out DIR [--quality Q] [--wav DIR]
+//   Q: Vorbis VBR quality, -0.1 to 1; --wav also writes each sound as 16-bit WAV (to listen to).
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -133,6 +135,33 @@ bool Encode(const std::vector<float>& s, float quality, int serial, std::vector<
     return true;
 }
 
+// 16-bit mono PCM in a RIFF WAVE file.
+std::vector<unsigned char> Wav(const std::vector<float>& s) {
+    std::vector<unsigned char> out;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(t[i]));
+    };
+    const uint32_t data = uint32_t(s.size() * 2);
+    tag("RIFF");
+    put(36 + data, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(RATE, 4);
+    put(RATE * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(data, 4);
+    for (float v : s) put(uint32_t(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767))), 2);
+    return out;
+}
+
 int Serial(const std::string& name) {
     uint32_t h = 2166136261u;  // FNV-1a: a fixed stream serial per sound, so bakes repeat
     for (unsigned char c : name) h = (h ^ c) * 16777619u;
@@ -154,7 +183,7 @@ bool WriteFile(const fs::path& path, const void* data, size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir;
+    std::string outDir, wavDir;
     float quality = 0.3f;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -162,8 +191,10 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         } else if (a == "--quality" && i + 1 < argc) {
             quality = std::strtof(argv[++i], nullptr);
+        } else if (a == "--wav" && i + 1 < argc) {
+            wavDir = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: vindrel_sound_baker --out DIR [--quality Q]\n");
+            std::fprintf(stderr, "usage: vindrel_sound_baker --out DIR [--quality Q] [--wav DIR]\n");
             return 2;
         }
     }
@@ -173,6 +204,7 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::create_directories(outDir, ec);
+    if (!wavDir.empty()) fs::create_directories(wavDir, ec);
     nlohmann::ordered_json manifest;
     manifest["rate"] = RATE;
     int failures = 0;
@@ -192,6 +224,12 @@ int main(int argc, char** argv) {
                          file.string().c_str(), error.c_str());
             ++failures;
             continue;
+        }
+        if (!wavDir.empty()) {
+            const std::vector<unsigned char> wav = Wav(s);
+            if (!WriteFile(fs::path(wavDir) / (b.name + ".wav"), wav.data(), wav.size()))
+                std::fprintf(stderr, "vindrel_sound_baker: cannot write %s.wav in %s\n", b.name.c_str(),
+                             wavDir.c_str());
         }
         manifest["sounds"][b.name] = {{"file", b.name + ".ogg"},
                                       {"samples", s.size()},

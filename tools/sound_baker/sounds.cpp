@@ -59,10 +59,11 @@ Buffer Success() {
     return b;
 }
 
+// The leaf sweeps over for about a second (the pager's turn) and lands with a soft thud.
 Buffer Page() {
-    Buffer b(0.55, false);
-    b.Swish(0, 0.16, 0.30, 700, 2600, 1, 7);
-    b.Note(THUD, 0.34, 110, 0.4);
+    Buffer b(1.0, false);
+    b.Swish(0, 0.30, 0.55, 600, 2400, 1, 7);
+    b.Note(THUD, 0.78, 110, 0.35);
     return b;
 }
 

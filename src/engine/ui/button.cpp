@@ -4,6 +4,8 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/world.h"
+#include "engine/world_context.h"
 
 namespace vindrel {
 
@@ -37,9 +39,21 @@ Subscription Button::AddListener(std::function<void()> listener) {
     return onClick_.Subscribe([listener = std::move(listener)](const Unit&) { listener(); });
 }
 
+namespace {
+struct ButtonClickFeed {
+    EventStream<Unit> clicks;
+};
+}  // namespace
+
+Observable<Unit> Button::AnyClick(World& world) {
+    return world.context().Get<ButtonClickFeed>().clicks.AsObservable();
+}
+
 void Button::Press() {
     if (!interactable_ || !isActiveAndEnabled()) return;
+    World& w = world();  // a listener may destroy the button
     onClick_.OnNext(Unit{});
+    w.context().Get<ButtonClickFeed>().clicks.OnNext(Unit{});
 }
 
 void Button::Click() {

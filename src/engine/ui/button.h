@@ -37,6 +37,9 @@ class Button : public Component,
     // Called on every click until the subscription ends.
     Subscription AddListener(std::function<void()> listener);
     Observable<Unit> OnClickAsObservable() const { return onClick_.AsObservable(); }
+    // Every click of any button of `world`, after that button's own listeners have run (so a
+    // switch's new state is already in place for whoever listens here: the game's tap sound).
+    static Observable<Unit> AnyClick(World& world);
     // A click as if tapped (automation); ignored, with a warning, when the button cannot be clicked.
     void Click();
     bool isPressed() const { return pointerDown_ && pointerInside_ && interactable_; }

@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "game/ui/game_sound.h"
 
 namespace vindrel {
 
@@ -30,6 +31,7 @@ void StageFlip::FlipRightPage() {
     if (isFlipping) return;
     if (!ControledBook || AnimationFramesCount < 1) return;  // nothing to turn: the stage flow goes on
     isFlipping = true;
+    GameSound::Play(GameSound::PAGE);
     const Vec3 ebr = ControledBook->EndBottomRight(), ebl = ControledBook->EndBottomLeft();
     const float n = float(AnimationFramesCount);
     const float xc = (ebr.x + ebl.x) * 0.5f;

@@ -17,6 +17,7 @@
 #include "game/foundation/total_coin_observer.h"
 #include "game/notify/firebase_event_sender.h"
 #include "game/sdk/wbn_sdk_manager.h"
+#include "game/ui/game_sound.h"
 
 namespace vindrel {
 
@@ -145,6 +146,7 @@ void RoomManager::ActivateNewRoomItem(int level) {
     }
     GameObject& item = _roomItems[level - 1]->gameObject();
     item.SetActive(true);
+    GameSound::Play(GameSound::PURCHASE);
     ShowVisibleSets(RoomLevel::Value);
     if (_newItemEff) {
         GameObject* at = nullptr;

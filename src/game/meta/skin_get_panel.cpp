@@ -4,6 +4,7 @@
 #include "game/ads/zorva_sdk_manager.h"
 #include "game/meta/zorva_logic_manager.h"
 #include "game/sdk/wbn_sdk_manager.h"
+#include "game/ui/game_sound.h"
 
 namespace vindrel {
 
@@ -13,6 +14,7 @@ void SkinGetPanel::SetSkinImage(const Sprite& sprite) {
 
 void SkinGetPanel::OnEnable() {
     WBNSDKManager::Instance(world())->LogEvent("new_pen_reward");
+    GameSound::Play(GameSound::GIFT);
 }
 
 void SkinGetPanel::Awake() {

@@ -7,6 +7,7 @@
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "game/foundation/total_coin_observer.h"
+#include "game/ui/game_sound.h"
 #include "game/ui/taptic_active_manager.h"
 
 namespace vindrel {
@@ -51,6 +52,7 @@ void DiamondAnimator::Land(int index, int count, int prevCount, int nextCount) {
     int value = int(float(prevCount) + float(nextCount - prevCount) * t);
     if (TotalCoinObserver* wallet = TotalCoinObserver::Singleton.get()) wallet->Coin.SetValue(value);
     if (TapticActiveManager* taptic = TapticActiveManager::Instance(world())) taptic->Impact();
+    GameSound::Play(GameSound::COIN);
     if (index + 1 == count) _animEndSbj.OnNext({});
 }
 

@@ -25,6 +25,7 @@
 #include "game/stage/judge.h"
 #include "game/stage/line_drawer.h"
 #include "game/stage/stage_catalog.h"
+#include "game/ui/game_sound.h"
 #include "game/ui/rating_panel.h"
 #include "game/ui/taptic_active_manager.h"
 
@@ -167,6 +168,7 @@ void StageManager::OnStroke(const DrawResult& r) {
     WBNUtils::SavePrefsIntByKeyValue("hasLoginTenjin", 10);
     if (!_targetImageSet || !IsSuccess(*_targetImageSet, r)) {
         Log("失败了--！");
+        GameSound::Play(GameSound::MISS);
         _wrongCount += 1;
         if (_wrongCount >= HINT_ANIM_WC && _btnHint) _btnHint->Shake();
         return;
@@ -190,6 +192,7 @@ void StageManager::Succeed(ImageSet& imageSet) {
     if (_progress) _progress->SetCurrentPhaseComplete();
     for (auto& cracker : _crackers)
         if (cracker) cracker->Play();
+    GameSound::Play(GameSound::SUCCESS);
     if (FirebaseEventSender* sender = FirebaseEventSender::Instance(world()))
         sender->PostLevelEnd(_currentLevel, imageSet.gameObject().name(), stageId);
     if (ClearedStageLevel::Value < _currentLevel) {

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "game/foundation/sound_active.h"
 #include "game/foundation/vibration_active.h"
+#include "game/ui/game_sound.h"
 #include "game/ui/settings_panel.h"
 #include "game/ui/toggle_mobile_ui.h"
 #include "platform/pref_store.h"
@@ -23,6 +24,7 @@ void SettingsManager::Start() {
     AddSubscription(sound->OnValueChanged.Subscribe([](bool on) {
         SoundActive::Value = on;
         Prefs().Save();
+        GameSound::ApplySoundSwitch();
     }));
     AddSubscription(vibration->OnValueChanged.Subscribe([](bool on) {
         VibrationActive::Value = on;

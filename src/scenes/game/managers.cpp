@@ -10,6 +10,7 @@
 #include "game/notify/notification_manager.h"
 #include "game/sdk/loom.h"
 #include "game/stage/time_scaler.h"
+#include "game/ui/sound_manager.h"
 #include "game/ui/taptic_active_manager.h"
 #include "scenes/kept_managers.h"
 
@@ -20,6 +21,7 @@ ManagerRefs BuildManagers(World& world) {
     SkinImageSetter& skins = managers.AddComponent<SkinImageSetter>();
     RoomManager& rooms = managers.AddComponent<RoomManager>();
     managers.AddComponent<TimeScaler>();
+    managers.AddComponent<SoundManager>();
     FindOrAdd<TapticActiveManager>(world, "TapticActiveManager");
     FindOrAdd<FirebaseEventSender>(world, "FirebaseEventSender");
     FindOrAdd<NotificationManager>(world, "NotificationManager");
