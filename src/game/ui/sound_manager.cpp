@@ -1,6 +1,7 @@
 #include "game/ui/sound_manager.h"
 
 #include "engine/audio/sound_system.h"
+#include "engine/services.h"
 #include "engine/ui/button.h"
 #include "engine/world.h"
 #include "game/ui/game_sound.h"
