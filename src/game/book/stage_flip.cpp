@@ -15,7 +15,7 @@ Vec3 OnArch(float x, float xc, float xl, float h) {
 }
 }  // namespace
 
-void StageFlip::Start() {
+void StageFlip::Awake() {
     if (!ControledBook) ControledBook = Ref<BookInfinity>(GetComponent<BookInfinity>());
     if (!ControledBook) {
         LogError("StageFlip: no book to turn; the next stage will simply appear");
@@ -30,13 +30,17 @@ void StageFlip::Start() {
 void StageFlip::FlipRightPage() {
     if (isFlipping) return;
     if (!ControledBook || AnimationFramesCount < 1) return;  // nothing to turn: the stage flow goes on
-    isFlipping = true;
-    GameSound::Play(GameSound::PAGE);
     const Vec3 ebr = ControledBook->EndBottomRight(), ebl = ControledBook->EndBottomLeft();
     const float n = float(AnimationFramesCount);
     const float xc = (ebr.x + ebl.x) * 0.5f;
     const float xl = (ebr.x - ebl.x) * 0.5f * 0.9f;
     const float h = std::fabs(ebr.y) * 0.9f;
+    if (!(xl > 0)) {  // a book not set up yet (or without a page) has no arch to follow
+        LogWarning("StageFlip: the book has no page to turn yet");
+        return;
+    }
+    isFlipping = true;
+    GameSound::Play(GameSound::PAGE);
     StartCoroutine(FlipRTL(xc, xl, h, PageFlipTime / n, 2 * xl / n));
 }
 

@@ -24,7 +24,9 @@ class StageFlip : public Component {
     bool flipping() const { return isFlipping; }
 
   protected:
-    void Start() override;
+    // Finds the book and listens to it as soon as the pager is in the scene, so no turn can
+    // start before its end is heard.
+    void Awake() override;
 
   private:
     bool isFlipping = false;

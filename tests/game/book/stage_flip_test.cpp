@@ -73,5 +73,18 @@ TEST_F(StageFlipTest, OneTurnAtATimeAndRequestsDuringATurnAreDropped) {
     EXPECT_EQ(flips, 3);
 }
 
+// Before the book has measured its pages there is no arch: the request is dropped, logged,
+// and leaves the pager free for the next one.
+TEST(StageFlipEarlyTest, ARequestBeforeTheBookIsSetUpIsDropped) {
+    test::BookWorld w;
+    w.Build();
+    w.pager->FlipRightPage();
+    EXPECT_FALSE(w.pager->flipping());
+    EXPECT_TRUE(w.runner.log().Contains("StageFlip: the book has no page to turn yet"));
+    w.runner.Frame();
+    w.pager->FlipRightPage();
+    EXPECT_TRUE(w.pager->flipping());
+}
+
 }  // namespace
 }  // namespace vindrel
