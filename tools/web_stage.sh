@@ -2,20 +2,20 @@
 # Stages the web site's files (called by the web build, see tools/web_site.cmake):
 #   web_stage.sh BAKED_ASSETS HOST_FONTS CORE_DIR SITE_DIR STAMP
 # CORE_DIR gets what the game reads at start (preloaded into vindrel.data): settings, the
-# remote values, UI art, the pens' pictures, the font atlas and every stage.json. SITE_DIR gets,
+# remote values, UI art, the pens' pictures, the font's outlines and every stage.json. SITE_DIR gets,
 # under assets/stages/, the stage pictures fetched later (and the stage list's
 # thumbnails, fetched only when a list item shows one). Only changed files are rewritten;
 # STAMP is touched when the preloaded set changed.
 set -euo pipefail
 baked=$1 fonts=$2 core=$3 site=$4 stamp=$5
-[ -f "$fonts/ui_font.json" ] && [ -f "$fonts/ui_font.png" ] || {
+[ -f "$fonts/ui_font.json" ] && [ -f "$fonts/ui_font.ttf" ] && [ -f "$fonts/ui_font_seed.png" ] || {
     echo "web_stage: no baked font atlas in $fonts (build a native tree first: tools/web_build.sh does)" >&2
     exit 1
 }
 changed=0
 cache="$core.png-cache"  # optimised PNGs beside a copy of their source, redone only when it changes
 # Colour art is quantised to a palette (pngquant; left as it is when that would lose too much);
-# the font atlas (a distance field) is only recompressed losslessly (zopflipng).
+# the font's seed image is only recompressed losslessly (zopflipng).
 optimised() { # source cache-name kind -> prints the file to use
     local src=$1 out="$cache/$2" kind=$3
     if [ -f "$out" ] && cmp -s "$src" "$out.src"; then echo "$out"; return; fi
@@ -44,8 +44,13 @@ for f in "$baked"/ui/*.png "$baked"/ui/*/*.png "$baked"/pens/*.png; do  # UI art
     name=${f#"$baked"/}
     put "$(optimised "$f" "$name" art)" "$core/$name" core
 done
+# The font as its outlines and a seed image (the atlas with only the stand-in box): the game
+# draws each glyph the first time it shows it (src/engine/text/font_atlas.h), so the rendered
+# atlas, the largest file by far, is never downloaded.
 put "$fonts/ui_font.json" "$core/fonts/ui_font.json" core
-put "$(optimised "$fonts/ui_font.png" fonts/ui_font.png lossless)" "$core/fonts/ui_font.png" core
+put "$fonts/ui_font.ttf" "$core/fonts/ui_font.ttf" core
+put "$(optimised "$fonts/ui_font_seed.png" fonts/ui_font_seed.png lossless)" "$core/fonts/ui_font_seed.png" core
+rm -f "$core/fonts/ui_font.png"
 for dir in "$baked"/stages/*/; do
     id=$(basename "$dir")
     [ -f "$dir/stage.json" ] || continue

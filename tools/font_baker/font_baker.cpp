@@ -3,8 +3,14 @@
 // every non-ASCII character found in the scanned source and asset files. The output depends
 // only on its inputs (sorted code points, fixed packing), so builds are reproducible.
 //
+// With --ttf and --seed it also writes what a target needs to draw the same atlas itself, glyph
+// by glyph as it shows them (the web, where the rendered atlas would be most of the download):
+// the outlines of the baked characters as a small TrueType file, and a seed image, the atlas
+// with only the stand-in box drawn (the rest blank, so it compresses to almost nothing). The
+// JSON names both ("outlines", "seedImage"); each glyph keeps its place in the atlas.
+//
 // usage: vindrel_font_baker --font F [--face N] --charset FILE --scan DIR... --png OUT --json OUT
-//                           [--size PX] [--padding PX] [--width PX]
+//                           [--ttf OUT --seed OUT] [--size PX] [--padding PX] [--width PX]
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -17,6 +23,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "ttf_subset.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -32,7 +40,7 @@ namespace {
 constexpr int BOX_CODEPOINT = 0;  // the placeholder glyph drawn for anything not baked
 
 struct Options {
-    std::string font, charset, png, json;
+    std::string font, charset, png, json, ttf, seed;
     std::vector<std::string> scan;
     int face = 0, size = 48, padding = 6, width = 1024;
 };
@@ -89,6 +97,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.png = next();
         else if (a == "--json")
             o.json = next();
+        else if (a == "--ttf")
+            o.ttf = next();
+        else if (a == "--seed")
+            o.seed = next();
         else if (a == "--size")
             o.size = std::atoi(next().c_str());
         else if (a == "--padding")
@@ -98,8 +110,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else
             return false;
     }
-    return !o.font.empty() && !o.png.empty() && !o.json.empty() && o.size > 4 && o.padding > 0 &&
-           o.width >= 64;
+    return !o.font.empty() && !o.png.empty() && !o.json.empty() && o.ttf.empty() == o.seed.empty() &&
+           o.size > 4 && o.padding > 0 && o.width >= 64;
 }
 
 std::set<int> CollectCodepoints(const Options& o) {
@@ -171,7 +183,7 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: vindrel_font_baker --font F [--face N] --charset FILE --scan DIR... --png OUT "
-                     "--json OUT [--size PX] [--padding PX] [--width PX]\n");
+                     "--json OUT [--ttf OUT --seed OUT] [--size PX] [--padding PX] [--width PX]\n");
         return 2;
     }
     std::string fontData;
@@ -196,17 +208,19 @@ int main(int argc, char** argv) {
     const std::set<int> wanted = CollectCodepoints(o);
     std::string key = o.font + "|" + std::to_string(o.face) + "|" + std::to_string(o.size) + "|" +
                       std::to_string(o.padding) + "|" + std::to_string(o.width) + "|" +
-                      std::to_string(fontData.size()) + "|";
+                      std::to_string(fontData.size()) + "|" + o.ttf + "|" + o.seed + "|";
     for (int cp : wanted) key += std::to_string(cp) + ",";
     const std::string inputKey = std::to_string(std::hash<std::string>{}(key));
     std::string previous;
-    if (ReadFile(o.json, previous) && fs::exists(o.png)) {
+    const bool outputsThere =
+        fs::exists(o.png) && (o.ttf.empty() || (fs::exists(o.ttf) && fs::exists(o.seed)));
+    if (ReadFile(o.json, previous) && outputsThere) {
         nlohmann::json old = nlohmann::json::parse(previous, nullptr, false);
         if (!old.is_discarded() && old.value("inputKey", "") == inputKey) {
             const auto now = fs::file_time_type::clock::now();
             std::error_code ec;
-            fs::last_write_time(o.png, now, ec);
-            fs::last_write_time(o.json, now, ec);
+            for (const std::string& f : {o.png, o.json, o.ttf, o.seed})
+                if (!f.empty()) fs::last_write_time(f, now, ec);
             std::printf("font_baker: characters unchanged, atlas kept\n");
             return 0;
         }
@@ -266,6 +280,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "font_baker: cannot write %s\n", o.png.c_str());
         return 1;
     }
+    if (!o.ttf.empty()) {
+        std::vector<int> baked;
+        for (const Glyph& g : glyphs)
+            if (g.codepoint != BOX_CODEPOINT) baked.push_back(g.codepoint);
+        std::string subset, error;
+        if (!font_baker::SubsetTrueType(fontData, offset, baked, subset, error)) {
+            std::fprintf(stderr, "font_baker: cannot cut %s down to the baked characters: %s\n",
+                         o.font.c_str(), error.c_str());
+            return 1;
+        }
+        std::ofstream ttf(o.ttf, std::ios::binary);
+        ttf << subset;
+        // The seed: the box alone, where the full atlas has it.
+        std::vector<unsigned char> seed(static_cast<size_t>(o.width) * height, 0);
+        const Glyph& box = glyphs.front();
+        for (int row = 0; row < box.h; ++row)
+            std::copy_n(box.pixels.data() + static_cast<size_t>(row) * box.w, box.w,
+                        seed.data() + static_cast<size_t>(box.y + row) * o.width + box.x);
+        if (!ttf || !stbi_write_png(o.seed.c_str(), o.width, height, 1, seed.data(), o.width)) {
+            std::fprintf(stderr, "font_baker: cannot write %s or %s\n", o.ttf.c_str(), o.seed.c_str());
+            return 1;
+        }
+    }
     nlohmann::json glyphList = nlohmann::json::array();
     for (const Glyph& g : glyphs)
         glyphList.push_back(
@@ -282,9 +319,14 @@ int main(int argc, char** argv) {
         {"width", o.width},
         {"height", height},
         {"image", fs::path(o.png).filename().string()},
+        {"onEdgeValue", 128},  // the grey level on a glyph's outline
         {"glyphFields", {"codepoint", "x", "y", "w", "h", "xoff", "yoff", "advance"}},
         {"glyphs", glyphList},
     };
+    if (!o.ttf.empty()) {
+        meta["outlines"] = fs::path(o.ttf).filename().string();
+        meta["seedImage"] = fs::path(o.seed).filename().string();
+    }
     std::ofstream out(o.json, std::ios::binary);
     out << meta.dump(1) << "\n";
     if (!out) {

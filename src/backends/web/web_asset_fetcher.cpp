@@ -16,15 +16,32 @@ EM_JS(void, web_fetch_setup, (const char* baseUrl, const char* fsRoot), {
         base: UTF8ToString(baseUrl), root: UTF8ToString(fsRoot), state: {}, queue: [], tries: {},
         active: 0, max: 4, urgent: {}, urgentBytes: 0, urgentDone: 0
     };
+    // Files in flight that someone waits for: while there are any, background files wait, so
+    // on a slow link they do not share its bandwidth.
+    f.urgentActive = 0;
+    // What arrived also goes into the service worker's cache of this build (web/sw.js), so it
+    // is there offline even when it came before the worker took the page over.
+    f.keep = function(url, response) {
+        var build = window.vindrelBuild;
+        if (!window.caches || !build || build.version === "dev") return;
+        caches.open("vindrel-" + build.version).then(function(cache) { return cache.put(url, response); })
+            .catch(function() {});
+    };
     f.pump = function() {
         while (f.active < f.max && f.queue.length) {
-            var path = f.queue.shift();
-            if (f.state[path] !== 1) continue;
+            var path = f.queue[0];
+            if (f.state[path] !== 1) { f.queue.shift(); continue; }
+            if (!f.urgent[path] && (f.urgentActive > 0)) break;
+            f.queue.shift();
             f.state[path] = 2;
             f.active++;
-            (function(path) {
-                fetch(f.base + path).then(function(response) {
+            var isUrgent = !!f.urgent[path];
+            if (isUrgent) f.urgentActive++;
+            (function(path, isUrgent) {
+                var url = f.base + path;
+                fetch(url).then(function(response) {
                     if (!response.ok) throw new Error("HTTP " + response.status);
+                    f.keep(url, response.clone());
                     return response.arrayBuffer();
                 }).then(function(buffer) {
                     var file = f.root + "/" + path;
@@ -44,9 +61,10 @@ EM_JS(void, web_fetch_setup, (const char* baseUrl, const char* fsRoot), {
                     }
                 }).finally(function() {
                     f.active--;
+                    if (isUrgent) f.urgentActive--;
                     f.pump();
                 });
-            })(path);
+            })(path, isUrgent);
         }
     };
     f.request = function(path, urgent) {

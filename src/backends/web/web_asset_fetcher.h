@@ -6,11 +6,13 @@
 // in-memory file system once it has fully arrived, so code that reads files (std::ifstream)
 // finds either the whole file or none.
 //
-// Requests queue in order; an urgent request goes to the front. A few fetches run at once;
-// a failed fetch is retried twice after a pause, then the file is Failed (its readers see it
-// missing and fall back as they do for any missing file). Requesting a file again is free.
-// State is kept on the page (Module.vindrelFetch), which also exposes the urgent files'
-// progress to the loading screen.
+// Requests queue in order; an urgent request goes to the front, and no background fetch
+// starts while an urgent one is under way (on a slow link they would share it). A few fetches
+// run at once; each arrived file is also put into the service worker's cache of the build, so
+// it is there offline; a failed fetch is retried twice after a pause, then the file is Failed (its readers
+// see it missing and fall back as they do for any missing file). Requesting a file again is free. State is
+// kept on the page (Module.vindrelFetch), which also exposes the urgent files' progress to the loading
+// screen.
 #pragma once
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "engine/text/font_atlas.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "engine/log.h"
+#include "engine/text/glyph_outlines.h"
 
 namespace vindrel {
 
@@ -31,6 +33,19 @@ Bitmap BoxImage(int size, int padding) {
                 static_cast<uint8_t>(std::clamp(128.0f + d * scale, 0.0f, 255.0f));
         }
     return img;
+}
+
+bool ReadWhole(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// A file name the metrics give for a file beside them: no folders, nothing above.
+bool PlainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
 
 }  // namespace
@@ -58,25 +73,34 @@ FontAtlas FontAtlas::Load(const std::string& jsonPath) {
         LogError("font: " + jsonPath + ": " + why + "; text shows as boxes");
         return Placeholder();
     };
-    std::ifstream in(jsonPath, std::ios::binary);
-    if (!in) return fail("cannot open the atlas metrics");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!ReadWhole(jsonPath, text)) return fail("cannot open the atlas metrics");
     nlohmann::json meta = nlohmann::json::parse(text, nullptr, false);
     if (meta.is_discarded() || !meta.is_object() || meta.value("format", "") != "vindrel-sdf-atlas-1")
         return fail("not an atlas metrics file");
-    const auto imageName = meta.value("image", std::string());
-    if (imageName.empty() || imageName.find('/') != std::string::npos ||
-        imageName.find("..") != std::string::npos)
-        return fail("bad atlas image name");
-    const std::string imagePath = (std::filesystem::path(jsonPath).parent_path() / imageName).string();
-    std::ifstream pin(imagePath, std::ios::binary);
-    if (!pin) return fail("cannot open " + imageName);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(pin)), std::istreambuf_iterator<char>());
-    Bitmap grey;
-    std::string error;
-    if (!DecodePng(bytes.data(), bytes.size(), grey, error)) return fail(imageName + ": " + error);
-
+    const std::filesystem::path folder = std::filesystem::path(jsonPath).parent_path();
+    auto beside = [&](const std::string& name) { return (folder / name).string(); };
+    // The rendered atlas where it is shipped; else its outlines, drawn glyph by glyph into the seed.
+    auto imageName = meta.value("image", std::string());
+    if (!PlainName(imageName)) return fail("bad atlas image name");
+    std::string bytes, error;
     FontAtlas atlas;
+    if (!ReadWhole(beside(imageName), bytes)) {
+        const auto outlinesName = meta.value("outlines", std::string());
+        const auto seedName = meta.value("seedImage", std::string());
+        std::string outlineBytes;
+        if (!PlainName(outlinesName) || !PlainName(seedName) ||
+            !ReadWhole(beside(outlinesName), outlineBytes) || !ReadWhole(beside(seedName), bytes))
+            return fail("cannot open " + imageName);
+        std::unique_ptr<GlyphOutlines> outlines = GlyphOutlines::Create(std::move(outlineBytes), error);
+        if (!outlines) return fail(outlinesName + ": " + error);
+        atlas.outlines_ = std::move(outlines);
+        imageName = seedName;
+    }
+    Bitmap grey;
+    if (!DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), grey, error))
+        return fail(imageName + ": " + error);
+
     // Decoded as RGBA with the grey level in r, g and b; the text material reads alpha.
     atlas.image_ = std::move(grey);
     for (size_t i = 0; i < atlas.image_.rgba.size(); i += 4) {
@@ -89,6 +113,10 @@ FontAtlas FontAtlas::Load(const std::string& jsonPath) {
     atlas.descent_ = meta.value("descent", -atlas.baseSize_ * 0.2f);
     atlas.lineGap_ = meta.value("lineGap", 0.0f);
     atlas.distancePerPixel_ = meta.value("distanceScale", 21.33f) / 255.0f;
+    atlas.padding_ = meta.value("padding", 6);
+    atlas.onEdge_ = meta.value("onEdgeValue", 128);
+    if (atlas.outlines_ && (atlas.padding_ <= 0 || atlas.onEdge_ < 0 || atlas.onEdge_ > 255))
+        return fail("bad padding or edge value for drawing glyphs");
     if (atlas.baseSize_ <= 0 || meta.value("width", 0) != atlas.image_.width ||
         meta.value("height", 0) != atlas.image_.height)
         return fail("metrics do not match the atlas image");
@@ -120,6 +148,8 @@ FontAtlas FontAtlas::Load(const std::string& jsonPath) {
             haveBox = true;
         } else if (cp > 0) {
             atlas.glyphs_[static_cast<char32_t>(cp)] = info;
+            if (atlas.outlines_ && w > 0 && h > 0)
+                atlas.undrawn_[static_cast<char32_t>(cp)] = {int(x), int(y), int(w), int(h)};
         }
     }
     if (!haveBox) return fail("no box glyph");
@@ -128,7 +158,44 @@ FontAtlas FontAtlas::Load(const std::string& jsonPath) {
 
 const GlyphInfo& FontAtlas::Glyph(char32_t codepoint) const {
     auto it = glyphs_.find(codepoint);
-    return it != glyphs_.end() ? it->second : box_;
+    if (it == glyphs_.end()) return box_;
+    if (!undrawn_.empty()) {
+        auto cell = undrawn_.find(codepoint);
+        if (cell != undrawn_.end() && !cell->second.asked) {
+            cell->second.asked = true;
+            asked_.push_back(codepoint);
+        }
+    }
+    return it->second;
+}
+
+std::vector<IntRect> FontAtlas::DrawRequested() {
+    std::vector<IntRect> changed;
+    if (!outlines_ || asked_.empty()) return changed;
+    const int W = image_.width, H = image_.height;
+    for (char32_t cp : asked_) {
+        auto cell = undrawn_.find(cp);
+        if (cell == undrawn_.end()) continue;
+        const Cell c = cell->second;
+        undrawn_.erase(cell);
+        const GlyphField field = outlines_->Draw(cp, baseSize_, padding_, onEdge_);
+        if (field.width != c.w || field.height != c.h) {
+            // Outlines from another bake than the metrics: keep the glyph blank rather than
+            // draw over its neighbours.
+            LogError(fmt::format("font: the outline of U+{:04X} is {}x{}, its atlas cell {}x{}; left blank",
+                                 uint32_t(cp), field.width, field.height, c.w, c.h));
+            continue;
+        }
+        for (int row = 0; row < c.h; ++row) {
+            // Field rows run from the top; the atlas image is stored bottom-up.
+            uint8_t* out = &image_.rgba[(static_cast<size_t>(H - 1 - (c.y + row)) * W + c.x) * 4];
+            const uint8_t* in = &field.distance[static_cast<size_t>(row) * c.w];
+            for (int x = 0; x < c.w; ++x) out[4 * x + 3] = in[x];
+        }
+        changed.push_back({c.x, H - (c.y + c.h), c.w, c.h});
+    }
+    asked_.clear();
+    return changed;
 }
 
 }  // namespace vindrel
