@@ -10,6 +10,7 @@
 #include "engine/ui/ui_renderer.h"
 #include "engine/world.h"
 #include "game/stage/automation.h"
+#include "platform/render_device.h"
 #include "platform/window.h"
 #include "scenes/scenes.h"
 
@@ -104,6 +105,7 @@ void AppHost::Open(std::unique_ptr<Window> window) {
 }
 
 void AppHost::Open(RenderDevice* device) {
+    device_ = device;
     textures_ = std::make_unique<TextureLibrary>(*world_, device, options_.assetRoot);
     if (device) {
         ui_ = std::make_unique<UiRenderer>(*world_, *device, options_.assetRoot + "/fonts/ui_font.json");
@@ -141,6 +143,12 @@ nlohmann::json AppHost::StateJson() {
     nlohmann::json state = GameStateJson(*world_);
     state["sdk"] = nlohmann::json::parse(SdkStateJson(sdk_.get(), *world_).dump());
     state["sound"] = SoundStateJson(*sound_);
+    if (device_) {
+        const RenderTotals totals = device_->Totals();
+        state["render"] = {{"framesDrawn", totals.framesDrawn},
+                           {"drawCalls", totals.drawCalls},
+                           {"pixelsDrawn", totals.pixelsDrawn}};
+    }
     return state;
 }
 

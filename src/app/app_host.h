@@ -95,7 +95,8 @@ class AppHost {
     bool Frame();
     // Neither the game nor the window asked to quit.
     bool Running() const;
-    // The state dump: GameStateJson plus the SDK's part under "sdk" and the sounds' under "sound".
+    // The state dump: GameStateJson plus the SDK's part under "sdk", the sounds' under "sound"
+    // and, when it draws, the renderer's totals under "render".
     nlohmann::json StateJson();
     // The World's sounds (also its global audio pause).
     SoundSystem& sound() { return *sound_; }
@@ -118,6 +119,7 @@ class AppHost {
     std::unique_ptr<SoundSystem> sound_;
     std::unique_ptr<World::CurrentScope> current_;  // the entry point's calls between frames reach it
     std::unique_ptr<Window> window_;
+    RenderDevice* device_ = nullptr;
     std::unique_ptr<TextureLibrary> textures_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<EventSystem> events_;

@@ -1,11 +1,89 @@
 #include "platform/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vindrel {
 
 namespace {
 constexpr uint32_t MAX_VERTICES_PER_COMMAND = 65536;  // 16-bit indices
+
+struct P {
+    float x, y;
+};
+
+double Area(const P* p, int n) {
+    double twice = 0;
+    for (int i = 0; i < n; ++i) {
+        const P& a = p[i];
+        const P& b = p[(i + 1) % n];
+        twice += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return std::abs(twice) * 0.5;
+}
+
+// Keeps the part of polygon `in` (n points) on the side of an axis line where
+// `inside(p)` holds; `cut(a, b)` is where segment ab crosses the line.
+template <class Inside, class Cut>
+int ClipPolygon(const P* in, int n, P* out, Inside inside, Cut cut) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const P& a = in[i];
+        const P& b = in[(i + 1) % n];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out[m++] = a;
+        if (ia != ib) out[m++] = cut(a, b);
+    }
+    return m;
+}
+
+// Area of a triangle inside the box [x0, x1] x [y0, y1].
+double ClippedTriangleArea(P a, P b, P c, float x0, float y0, float x1, float y1) {
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    P poly[3] = {a, b, c};
+    if (minX >= x0 && maxX <= x1 && minY >= y0 && maxY <= y1) return Area(poly, 3);
+    if (maxX <= x0 || minX >= x1 || maxY <= y0 || minY >= y1) return 0;
+    P buf1[9], buf2[9];
+    auto atX = [](float x) {
+        return [x](P p, P q) { return P{x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)}; };
+    };
+    auto atY = [](float y) {
+        return [y](P p, P q) { return P{p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y}; };
+    };
+    int n = ClipPolygon(
+        poly, 3, buf1, [&](P p) { return p.x >= x0; }, atX(x0));
+    n = ClipPolygon(
+        buf1, n, buf2, [&](P p) { return p.x <= x1; }, atX(x1));
+    n = ClipPolygon(
+        buf2, n, buf1, [&](P p) { return p.y >= y0; }, atY(y0));
+    n = ClipPolygon(
+        buf1, n, buf2, [&](P p) { return p.y <= y1; }, atY(y1));
+    return n >= 3 ? Area(buf2, n) : 0;
+}
+
+}  // namespace
+
+double CoveredPixels(const DrawList& list, const DrawCommand& cmd, IntRect clip) {
+    if (clip.Empty() || static_cast<size_t>(cmd.indexOffset) + cmd.indexCount > list.indices.size()) return 0;
+    const auto x0 = static_cast<float>(clip.x), y0 = static_cast<float>(clip.y);
+    const auto x1 = static_cast<float>(clip.x + clip.width), y1 = static_cast<float>(clip.y + clip.height);
+    const size_t vertexCount = list.vertices.size();
+    double covered = 0;
+    for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
+        P p[3];
+        bool valid = true;
+        for (int k = 0; k < 3; ++k) {
+            const size_t v = size_t(cmd.vertexOffset) + list.indices[cmd.indexOffset + i + k];
+            if (v >= vertexCount) {
+                valid = false;
+                break;
+            }
+            p[k] = {list.vertices[v].x, list.vertices[v].y};
+        }
+        if (valid) covered += ClippedTriangleArea(p[0], p[1], p[2], x0, y0, x1, y1);
+    }
+    return covered;
 }
 
 DrawListBuilder::DrawListBuilder(DrawList& list) : list_(list) {

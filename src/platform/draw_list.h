@@ -18,6 +18,10 @@ struct DrawStyle {
     size_t paramCount = 0;
 };
 
+// Pixels the command's triangles cover inside `clip` (viewport pixels): their areas clipped
+// to it, overlaps counted each time, as the rasteriser shades them.
+double CoveredPixels(const DrawList& list, const DrawCommand& cmd, IntRect clip);
+
 class DrawListBuilder {
   public:
     // Clears the list's geometry; viewport and clear settings are left as they are.

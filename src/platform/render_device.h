@@ -93,7 +93,10 @@ struct DrawCommand {
 
 // What a list draws and where. Build it with the helpers of platform/draw_list.h.
 struct DrawList {
-    IntRect viewport;   // in target pixels; empty = the whole target
+    IntRect viewport;  // in target pixels; empty = the whole target
+    // In target pixels; empty = the whole target. Otherwise only this part of the viewport is
+    // cleared and drawn, and the rest of the target keeps its pixels (a partial redraw).
+    IntRect redraw;
     bool clear = true;  // clear the whole target first (letterbox bars: barColor)
     Rgba8 clearColor{0, 0, 0, 255};
     Rgba8 barColor{0, 0, 0, 255};
@@ -108,6 +111,15 @@ struct RenderStats {
     int maskOps = 0;
     int vertices = 0;
     int triangles = 0;
+    int64_t pixels = 0;  // written by the clears and covered by the draws (overdraw counted)
+};
+
+// What a device has drawn since it started: lists rendered to the screen, draw calls and
+// pixels (RenderStats::pixels) of every list, screen or render target.
+struct RenderTotals {
+    int64_t framesDrawn = 0;
+    int64_t drawCalls = 0;
+    int64_t pixelsDrawn = 0;
 };
 
 // An effect material: a GLSL ES 1.00 fragment shader body sharing the default vertex stage.
@@ -138,6 +150,7 @@ class RenderDevice {
     virtual bool HasMaterial(const std::string& name) const = 0;
 
     virtual RenderStats Render(const DrawList& list, TextureId target = SCREEN_TARGET) = 0;
+    virtual RenderTotals Totals() const { return {}; }
     // Reads the finished frame of a target: RGBA8, bottom row first. The screen reads back
     // the last Render until the window presents.
     virtual bool ReadPixels(TextureId target, IntRect rect, std::vector<uint8_t>& rgba) = 0;

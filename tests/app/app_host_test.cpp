@@ -59,6 +59,7 @@ TEST_F(AppHostTest, PresentsOnlyFramesThatDrewAndTakesTheWindowsResize) {
         host.AdvanceClock(1.0 / 60);
         EXPECT_EQ(host.Frame(), s.drew);
         EXPECT_EQ(screen.PresentedFrames(), s.presented);
+        EXPECT_EQ(host.StateJson()["render"]["framesDrawn"], s.presented);  // the renderer's totals
         EXPECT_EQ(host.world().viewport(), s.viewport);
         EXPECT_TRUE(host.Running());
     }

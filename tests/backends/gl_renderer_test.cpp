@@ -225,6 +225,38 @@ TEST_F(GlRendererTest, LetterboxedViewportWithBarsAndScissor) {
     EXPECT_TRUE(Near(ScreenAt(250, 100), {0, 0, 0, 255}));  // other bar
 }
 
+TEST_F(GlRendererTest, PartialRedrawTouchesOnlyItsRectangleAndTotalsCountWhatWasDrawn) {
+    const RenderTotals before = Device().Totals();
+    DrawList list;
+    list.clearColor = GRAY;
+    DrawListBuilder b(list);
+    AddQuad(b, {}, 64, 64, 64, 64, 0, RED);
+    AddQuad(b, DrawStyle{QuadrantTexture(Device())}, 192, 192, 32, 32);
+    RenderStats full = Device().Render(list);
+    EXPECT_EQ(full.pixels, 256 * 256 + 64 * 64 + 32 * 32);  // the clear, then both quads
+
+    // Now blue, but redrawn only in a rectangle across the quad's right edge.
+    list.vertices[0].color = list.vertices[1].color = list.vertices[2].color = list.vertices[3].color = BLUE;
+    list.redraw = {80, 40, 40, 20};
+    RenderStats partial = Device().Render(list);
+    EXPECT_EQ(partial.pixels, 40 * 20 + 16 * 20);  // its clear and the quad's part inside it
+    EXPECT_EQ(partial.drawCalls, 2);
+    EXPECT_TRUE(Near(ScreenAt(85, 50), BLUE)) << Describe(ScreenAt(85, 50));
+    EXPECT_TRUE(Near(ScreenAt(70, 50), RED)) << Describe(ScreenAt(70, 50));     // left of the rectangle
+    EXPECT_TRUE(Near(ScreenAt(85, 70), RED)) << Describe(ScreenAt(85, 70));     // above it
+    EXPECT_TRUE(Near(ScreenAt(110, 50), GRAY)) << Describe(ScreenAt(110, 50));  // cleared, nothing on it
+    EXPECT_TRUE(Near(ScreenAt(200, 200), WHITE));                               // the other quad kept
+
+    // A render target's list counts its draws and pixels but is not a frame.
+    TextureId target = Device().CreateRenderTarget({16, 16});
+    DrawList small;
+    Device().Render(small, target);
+    const RenderTotals after = Device().Totals();
+    EXPECT_EQ(after.framesDrawn - before.framesDrawn, 2);
+    EXPECT_EQ(after.drawCalls - before.drawCalls, full.drawCalls + partial.drawCalls);
+    EXPECT_EQ(after.pixelsDrawn - before.pixelsDrawn, full.pixels + partial.pixels + 16 * 16);
+}
+
 TEST_F(GlRendererTest, PageFoldMaterialFollowsFlip) {
     std::vector<uint8_t> px(32 * 32 * 4);
     for (int y = 0; y < 32; ++y)

@@ -83,5 +83,41 @@ TEST(DrawListBuilderTest, LetterboxKeepsTheCanvasAspect) {
     EXPECT_TRUE(LetterboxViewport({0, 100}, 1080, 1920).Empty());
 }
 
+// The pixel count of the renderer's totals: each triangle's area inside the drawn rectangle.
+TEST(DrawListBuilderTest, CoveredPixelsClipTrianglesToTheRectangle) {
+    struct Case {
+        const char* what;
+        DrawVertex quad[4];
+        IntRect clip;
+        double pixels;
+    };
+    const Case cases[] = {
+        {"inside", {{10, 10}, {30, 10}, {30, 20}, {10, 20}}, {0, 0, 100, 100}, 200},
+        {"across the left edge", {{-10, 0}, {10, 0}, {10, 10}, {-10, 10}}, {0, 0, 100, 100}, 100},
+        {"over a corner", {{90, 90}, {110, 90}, {110, 110}, {90, 110}}, {0, 0, 100, 100}, 100},
+        {"outside", {{200, 0}, {210, 0}, {210, 10}, {200, 10}}, {0, 0, 100, 100}, 0},
+        {"covering the rectangle", {{-50, -50}, {150, -50}, {150, 150}, {-50, 150}}, {20, 30, 10, 5}, 50},
+        // A diamond of area 2 * 20 * 20 around (50, 50), cut to its upper half.
+        {"rotated, halved", {{30, 50}, {50, 30}, {70, 50}, {50, 70}}, {0, 50, 100, 50}, 400},
+        {"empty rectangle", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0, 0, 10}, 0},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        DrawListBuilder b(list);
+        b.AddQuad({}, c.quad);
+        EXPECT_NEAR(CoveredPixels(list, list.commands[0], c.clip), c.pixels, 1e-3) << c.what;
+    }
+    // Overdraw counts twice; a command pointing outside its list counts nothing.
+    DrawList list;
+    DrawListBuilder b(list);
+    const DrawVertex v[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    b.AddQuad({}, v);
+    b.AddQuad({}, v);
+    EXPECT_NEAR(CoveredPixels(list, list.commands[0], {0, 0, 100, 100}), 200, 1e-3);
+    DrawCommand broken = list.commands[0];
+    broken.indexCount = 600;
+    EXPECT_EQ(CoveredPixels(list, broken, {0, 0, 100, 100}), 0);
+}
+
 }  // namespace
 }  // namespace vindrel

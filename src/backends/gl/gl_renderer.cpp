@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "backends/gl/gl_log.h"
+#include "platform/draw_list.h"
 
 namespace vindrel::gl {
 
@@ -34,6 +35,16 @@ IntRect Clip(IntRect rect, IntSize size) {
     int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
     int x1 = std::min(rect.x + rect.width, size.width), y1 = std::min(rect.y + rect.height, size.height);
     return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+IntRect Intersect(IntRect a, IntRect b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+int64_t Pixels(IntRect r) {
+    return r.Empty() ? 0 : int64_t(r.width) * r.height;
 }
 
 bool ValidParamName(const std::string& name) {
@@ -327,7 +338,13 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
         Warn(fmt::format("target:{}", target.value), "renderer: Render into a missing render target");
         return stats;
     }
-    IntRect vp = list.viewport.Empty() ? IntRect{0, 0, size.width, size.height} : list.viewport;
+    const IntRect whole{0, 0, size.width, size.height};
+    IntRect vp = list.viewport.Empty() ? whole : list.viewport;
+    // Nothing is drawn outside the canvas, not even geometry that spills past its edges; a
+    // partial redraw draws inside its rectangle alone.
+    const bool partial = !list.redraw.Empty();
+    const IntRect scissor = partial ? Intersect(list.redraw, vp) : vp;
+    if (target == SCREEN_TARGET) ++totals_.framesDrawn;
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -335,26 +352,36 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
     glClearStencil(0);
+    if (partial) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
+    }
     if (list.clear) {
-        const bool bars = vp != IntRect{0, 0, size.width, size.height};
+        const bool bars = !partial && vp != whole;
         const Rgba8 c = bars ? list.barColor : list.clearColor;
         glClearColor(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        stats.pixels += partial ? Pixels(scissor) : Pixels(whole);
         if (bars) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(vp.x, vp.y, vp.width, vp.height);
             const Rgba8 k = list.clearColor;
             glClearColor(k.r / 255.f, k.g / 255.f, k.b / 255.f, k.a / 255.f);
             glClear(GL_COLOR_BUFFER_BIT);
+            stats.pixels += Pixels(vp);
         }
     } else {
         glClear(GL_STENCIL_BUFFER_BIT);
     }
-    // Nothing is drawn outside the canvas, not even geometry that spills past its edges.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, vp.y, vp.width, vp.height);
+    glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
     glViewport(vp.x, vp.y, vp.width, vp.height);
-    if (list.commands.empty() || list.vertices.empty()) return stats;
+    // The rectangle draws are counted in, in the list's own coordinates.
+    const IntRect counted{scissor.x - vp.x, scissor.y - vp.y, scissor.width, scissor.height};
+    if (list.commands.empty() || list.vertices.empty() || scissor.Empty()) {
+        Count(stats);
+        return stats;
+    }
 
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const size_t vbytes = list.vertices.size() * sizeof(DrawVertex);
@@ -439,6 +466,7 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_SHORT, indices);
         ++stats.drawCalls;
+        stats.pixels += static_cast<int64_t>(CoveredPixels(list, cmd, counted));
         stats.triangles += static_cast<int>(cmd.indexCount / 3);
         if (cmd.op != DrawOp::Draw) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -451,7 +479,13 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
     glDisableVertexAttribArray(ATTR_POS);
     glDisableVertexAttribArray(ATTR_UV);
     glDisableVertexAttribArray(ATTR_COLOR);
+    Count(stats);
     return stats;
+}
+
+void GlRenderer::Count(const RenderStats& stats) {
+    totals_.drawCalls += stats.drawCalls;
+    totals_.pixelsDrawn += stats.pixels;
 }
 
 bool GlRenderer::ReadPixels(TextureId target, IntRect rect, std::vector<uint8_t>& rgba) {

@@ -49,6 +49,7 @@ class GlRenderer final : public RenderDevice {
     bool RegisterMaterial(const MaterialDesc& material) override;
     bool HasMaterial(const std::string& name) const override;
     RenderStats Render(const DrawList& list, TextureId target = SCREEN_TARGET) override;
+    RenderTotals Totals() const override { return totals_; }
     bool ReadPixels(TextureId target, IntRect rect, std::vector<uint8_t>& rgba) override;
     bool CopyToTexture(TextureId source, IntRect rect, TextureId destination, int dstX, int dstY) override;
     TextureId CopyToNewTexture(TextureId source, IntRect rect, TextureFilter filter) override;
@@ -76,6 +77,7 @@ class GlRenderer final : public RenderDevice {
     const Program& ProgramFor(const std::string& material);
     void ApplyBlend(BlendMode mode);
     void Warn(const std::string& key, const std::string& line);
+    void Count(const RenderStats& stats);
 
     LogSink* sink_;
     RendererOptions options_;
@@ -91,6 +93,7 @@ class GlRenderer final : public RenderDevice {
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     std::vector<uint8_t> scratch_;
     std::set<std::string> warned_;
+    RenderTotals totals_;
 };
 
 }  // namespace vindrel::gl

@@ -1,0 +1,118 @@
+// What the game draws while the player does nothing, on the real game scene drawn headless
+// with software GL: frames, draw calls and pixels per idle second (from the renderer's
+// totals, the figures the state dump reports under "render"), and the process CPU time the
+// idle seconds cost. Screens: a day being played with nothing moving (day 3), with the finger
+// guide circling and the face blinking (day 1), with the hint pointer pulsing (day 2), a
+// solved day once its celebration is over (the promotion clip plays beside the next button),
+// the stage list at rest and the game in the background (from day 1). Targets: nothing moving draws
+// nothing; in the background nothing is drawn at all; a looping element costs the pixels of
+// its own rectangle, not the screen's.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/headless_game.h"
+#include "backends/headless/headless_window.h"
+#include "engine/effects/line_renderer.h"
+#include "engine/log.h"
+#include "game/book/stage_list_manager.h"
+#include "game/stage/stage_manager.h"
+#include "platform/memory_pref_store.h"
+
+namespace vindrel {
+namespace {
+
+constexpr double IDLE_SECONDS = 5;
+
+std::string Assets() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path().parent_path() / "assets").string();
+}
+
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+enum Screen { PLAYING_STILL, PLAYING_GUIDE, PLAYING_HINT, SOLVED, STAGE_LIST, PAUSED };
+
+void Solve(HeadlessGame& game) {
+    std::vector<Vec2> line;
+    const LineRenderer& l = *game.stage().CurrentImageSetModel().AnswerLine;
+    for (int i = 0; i < l.positionCount(); ++i)
+        line.push_back(l.transform().TransformPoint(l.GetPosition(i)).xy());
+    game.Stroke(line);
+}
+
+void BM_IdleScreen(benchmark::State& state) {
+    const auto screen = Screen(state.range(0));
+    LogCapture quiet;
+    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+    std::string error;
+    auto window = headless::HeadlessWindow::Create(WindowConfig{}, nullptr, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    RenderDevice& device = window->Device();
+    MemoryPrefStore prefs;
+    // The background is entered from day 1, whose finger guide would keep drawing.
+    const bool guide = screen == PLAYING_GUIDE || screen == PAUSED;
+    prefs.SetInt("ClearedLevel", guide ? 0 : screen == PLAYING_HINT ? 1 : 2);
+    HeadlessGame game(prefs, Assets(), "instant", &device);
+    game.LoadScene("GameScene");
+    game.RunSeconds(1);
+    if (screen == SOLVED) {
+        Solve(game);
+        game.RunSeconds(6);  // the celebration and the next button's entrance
+    } else if (screen == STAGE_LIST) {
+        game.stage()._stageList->SetActive(true);
+        game.RunSeconds(2);
+    } else if (screen == PAUSED) {
+        game.world().PushEvent({PlatformEventType::Pause});
+        game.RunSeconds(1);
+    }
+    RenderTotals total{};
+    double cpu = 0, seconds = 0;
+    for (auto _ : state) {
+        const RenderTotals before = device.Totals();
+        const double cpu0 = ProcessCpuSeconds();
+        game.RunSeconds(IDLE_SECONDS);
+        std::vector<uint8_t> pixel;
+        device.ReadPixels(SCREEN_TARGET, {0, 0, 1, 1}, pixel);  // waits for the last frame
+        cpu += ProcessCpuSeconds() - cpu0;
+        const RenderTotals after = device.Totals();
+        total.framesDrawn += after.framesDrawn - before.framesDrawn;
+        total.drawCalls += after.drawCalls - before.drawCalls;
+        total.pixelsDrawn += after.pixelsDrawn - before.pixelsDrawn;
+        seconds += IDLE_SECONDS;
+    }
+    const IntSize size = device.TextureSize(SCREEN_TARGET);
+    state.counters["frames_per_s"] = double(total.framesDrawn) / seconds;
+    state.counters["draws_per_s"] = double(total.drawCalls) / seconds;
+    state.counters["pixels_per_s"] = double(total.pixelsDrawn) / seconds;
+    state.counters["screens_per_s"] =
+        double(total.pixelsDrawn) / seconds / (double(size.width) * size.height);
+    state.counters["cpu_ms_per_s"] = 1000 * cpu / seconds;
+}
+BENCHMARK(BM_IdleScreen)
+    ->ArgName("screen")
+    ->Arg(PLAYING_STILL)
+    ->Arg(PLAYING_GUIDE)
+    ->Arg(PLAYING_HINT)
+    ->Arg(SOLVED)
+    ->Arg(STAGE_LIST)
+    ->Arg(PAUSED)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vindrel
+
+BENCHMARK_MAIN();
