@@ -53,7 +53,10 @@ struct RenderOnDemandTest : ::testing::Test {
 };
 
 // Day 1 has a circling finger guide and day 2 a pulsing pointer at the hint button, so they
-// redraw while played; day 3 has nothing moving (the pointer is hidden but keeps playing).
+// redraw while played; day 3 has nothing moving (the pointer is hidden but keeps playing);
+// on day 4 only the bunny moves, an animated layer of the picture that breathes the whole
+// time. Its after picture's hop is over with the celebration, and the before picture's
+// layers, hidden now, keep playing without marking the screen.
 // Solved, all are still once the celebration and the next button's entrance are over (the
 // pointer goes with the hint button), but for the promotion clip shown with the next button,
 // which draws only its own frames (ten a second); without the clip the solved screen is still.
@@ -63,8 +66,8 @@ TEST_F(RenderOnDemandTest, AStillScreenDrawsNoFrame) {
         bool movesWhilePlayed;
         bool clip;
     };
-    for (const Case& c :
-         {Case{0, true, true}, Case{1, true, true}, Case{2, false, true}, Case{2, false, false}}) {
+    for (const Case& c : {Case{0, true, true}, Case{1, true, true}, Case{2, false, true},
+                          Case{2, false, false}, Case{3, true, false}}) {
         SCOPED_TRACE(testing::Message()
                      << "day " << c.cleared + 1 << (c.clip ? " with" : " without") << " the clip");
         game.reset();

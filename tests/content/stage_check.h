@@ -151,9 +151,10 @@ inline bool IsWhole(const nlohmann::json& v) {
 }
 
 // Problems of one layer of `picture` and its parts; every id it uses is added to `ids`.
+// `within` is the rect of the layer it is a part of (the patch under that layer must cover it).
 inline void CheckLayer(const nlohmann::json& l, const std::string& where, int depth,
                        const std::vector<std::string>& clipNames, std::vector<std::string>& ids,
-                       std::vector<std::string>& problems) {
+                       std::vector<std::string>& problems, const nlohmann::json& within = nullptr) {
     auto fail = [&](const std::string& s) { problems.push_back(where + ": " + s); };
     if (!l.is_object()) return fail("a layer must be an object");
     if (!IsLayerId(l.value("id", nlohmann::json())))
@@ -169,6 +170,11 @@ inline void CheckLayer(const nlohmann::json& l, const std::string& where, int de
                      h = rect[3].get<double>();
         if (w < 1 || h < 1 || !InPicture({x, y}) || !InPicture({x + w, y + h}))
             fail(id + ": rect must have a size and lie inside the picture");
+        if (within.is_array() && (x < within[0].get<double>() || y < within[1].get<double>() ||
+                                  x + w > within[0].get<double>() + within[2].get<double>() ||
+                                  y + h > within[1].get<double>() + within[3].get<double>()))
+            fail(id +
+                 ": a part's rect must lie inside its layer's rect, which the patch under the layer covers");
     }
     if (l.contains("pivot")) {
         auto pivot = ReadPoint(l["pivot"]);
@@ -184,7 +190,9 @@ inline void CheckLayer(const nlohmann::json& l, const std::string& where, int de
     const auto parts = l.value("parts", nlohmann::json::array());
     if (!parts.is_array() || (depth >= 3 && !parts.empty()))
         return fail(id + ": parts must be a list, at most three deep");
-    for (const auto& part : parts) CheckLayer(part, where, depth + 1, clipNames, ids, problems);
+    const bool sized = rect.is_array() && rect.size() == 4 && std::all_of(rect.begin(), rect.end(), IsWhole);
+    for (const auto& part : parts)
+        CheckLayer(part, where, depth + 1, clipNames, ids, problems, sized ? rect : within);
 }
 
 // Problems of a record's optional "layers"; `clipNames` are the clips the game knows.

@@ -42,6 +42,14 @@ AnimationClip Bob() {
     return clip;
 }
 
+AnimationClip Breathe() {
+    // Standing still: a little taller and slimmer about the feet, and back.
+    AnimationClip clip{"breathe", 3.2f, true, {}};
+    clip.Add("", P::LocalScaleY, Smooth({{0, 1}, {1.6f, 1.035f}, {3.2f, 1}}));
+    clip.Add("", P::LocalScaleX, Smooth({{0, 1}, {1.6f, 0.99f}, {3.2f, 1}}));
+    return clip;
+}
+
 AnimationClip Sway() {
     // From one side to the other and back: the keys sit where the turn stops.
     AnimationClip clip{"sway", 3.6f, true, {}};
@@ -114,8 +122,9 @@ struct Named {
     const char* name;
     AnimationClip (*make)();
 };
-constexpr Named CLIPS[] = {{"blink", Blink}, {"bob", Bob}, {"sway", Sway}, {"wag", Wag},
-                           {"pulse", Pulse}, {"hop", Hop}, {"grin", Grin}, {"wiggle", Wiggle}};
+constexpr Named CLIPS[] = {{"blink", Blink}, {"bob", Bob},   {"breathe", Breathe},
+                           {"sway", Sway},   {"wag", Wag},   {"pulse", Pulse},
+                           {"hop", Hop},     {"grin", Grin}, {"wiggle", Wiggle}};
 
 }  // namespace
 

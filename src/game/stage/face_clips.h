@@ -1,5 +1,5 @@
 // The clips of a stage's animated layers, by the names stage records use: idle motions that
-// loop while the picture is shown ("blink", "bob", "sway", "wag", "pulse") and reactions of a
+// loop while the picture is shown ("blink", "bob", "breathe", "sway", "wag", "pulse") and reactions of a
 // solved picture that play once and hold their end ("hop", "grin", "wiggle"). Each clip moves
 // the layer about its pivot from its rest pose (position 0, no turn, scale 1), in picture
 // pixels and degrees, gently.
