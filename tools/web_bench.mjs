@@ -6,6 +6,8 @@
 //   and the bytes chromium really received for them (headers included) with the encodings it
 //   was sent; target at most 600 KiB on the wire;
 // - the rest (the other days' pictures, fetched in the background);
+// - the sounds: their sizes, the bytes received for them, and how long after the game scene's
+//   first frame they were all in and decoded (they are fetched only once that frame is up);
 // - the time from navigation to the game scene's first frame on the local link, and on a
 //   throttled phone link (1.6 Mbit/s down, 750 kbit/s up, 300 ms round trip, CPU 4x slower);
 // - WebGL draws per second on a still game screen, and on a hidden page whose animation
@@ -56,6 +58,9 @@ const later = walk(join(site, 'assets')).map((p) => relative(site, p))
   .filter((p) => p.endsWith('.png') && !firstDay.includes(p));
 let laterRaw = 0;
 for (const p of later) laterRaw += statSync(join(site, p)).size;
+const soundFiles = walk(join(site, 'assets', 'sounds')).map((p) => relative(site, p)).filter((p) => p.endsWith('.ogg'));
+const soundSizes = Object.fromEntries(soundFiles.map((p) => [p, statSync(join(site, p)).size]));
+const soundRaw = Object.values(soundSizes).reduce((n, v) => n + v, 0);
 
 // One fresh visit up to the game scene: milestones, and the bytes received for everything but
 // the background pictures (other days), by URL.
@@ -79,10 +84,21 @@ async function visit(url, throttled) {
       null, 180000, 'the game scene');
     const urgent = await page.evaluate(() => Object.keys(Module.vindrelFetch.urgent));
     await page.waitForTimeout(200);  // the last responses' byte counts
-    let wire = 0;
+    // The sounds: all in and decoded (the time since the game scene's first frame).
+    const soundsIn = await waitFor(page, () => {
+      const sounds = window.vindrel.state().sound.sounds;
+      const names = Object.keys(sounds);
+      return names.length && names.every((n) => sounds[n].state === 'ready' || sounds[n].state === 'failed') &&
+        performance.now();
+    }, null, 180000, 'the sounds');
+    let wire = 0, soundWire = 0;
     const byFile = {};
     for (const [id, bytes] of received) {
       const path = new URL(urls.get(id)).pathname.slice(1) || 'index.html';
+      if (path.startsWith('assets/sounds/')) {  // asked for only after the first frame
+        soundWire += bytes;
+        continue;
+      }
       if (path.startsWith('assets/') && !urgent.includes(path.slice('assets/'.length))) continue;
       wire += bytes;
       byFile[path] = { bytes, encoding: encodings.get(id) || 'identity' };
@@ -95,7 +111,7 @@ async function visit(url, throttled) {
       const hidden = await drawRate(page, 2000);
       idle = { still, hidden };
     }
-    return { events, wire, byFile, idle };
+    return { events, wire, byFile, idle, soundWire, soundsIn: soundsIn - events['game-frame'] };
   } finally {
     await close();
   }
@@ -118,6 +134,13 @@ const report = {
   beforeFirstDay: { raw: sum('raw'), gzip: sum('gzip'), brotli: sum('brotli'), wire: median(local, (r) => r.wire), target: TARGET_BYTES },
   wireByFile: local[0].byFile,
   laterInBackground: { files: later.length, raw: laterRaw },
+  sounds: {
+    files: soundSizes,
+    raw: soundRaw,
+    wire: median(local, (r) => r.soundWire),
+    msAfterGameSceneUntilLoaded: median(local, (r) => r.soundsIn),
+    msAfterGameSceneUntilLoadedThrottled: median(throttled, (r) => r.soundsIn),
+  },
   msToGameScene: {
     runs,
     local: median(local, (r) => r.events['game-frame']),
@@ -142,6 +165,11 @@ console.log(`  ${'total'.padEnd(34)} ${kb(b.raw)} / ${kb(b.gzip)} / ${kb(b.brotl
 console.log(`  on the wire to chromium (headers included): ${kb(b.wire).trim()}  (target ${kb(TARGET_BYTES).trim()}: ${b.wire <= TARGET_BYTES ? 'met' : 'MISSED'})`);
 for (const [path, r] of Object.entries(report.wireByFile)) console.log(`    ${path.padEnd(34)} ${kb(r.bytes)} ${r.encoding}`);
 console.log(`  later, in the background: ${later.length} pictures, ${kb(laterRaw).trim()}`);
+const snd = report.sounds;
+console.log(`  sounds, fetched once the game scene is up: ${soundFiles.length} files, ${kb(snd.raw).trim()} ` +
+  `(${kb(snd.wire).trim()} on the wire); all in and decoded ${snd.msAfterGameSceneUntilLoaded} ms after the game ` +
+  `scene's first frame (throttled link ${snd.msAfterGameSceneUntilLoadedThrottled} ms)`);
+for (const [path, bytes] of Object.entries(snd.files)) console.log(`    ${path.padEnd(34)} ${kb(bytes)}`);
 const t = report.msToGameScene;
 console.log(`navigation -> game scene (median of ${runs}): local ${t.local} ms; throttled link ${t.throttled} ms (first frame ${t.throttledFirstFrame} ms)`);
 const idle = report.idle;

@@ -29,6 +29,7 @@ const TYPES = {
   '.json': 'application/json; charset=utf-8',
   '.webmanifest': 'application/manifest+json; charset=utf-8',
   '.png': 'image/png',
+  '.ogg': 'audio/ogg',
   '.svg': 'image/svg+xml',
   '.css': 'text/css; charset=utf-8',
   '.ico': 'image/x-icon',

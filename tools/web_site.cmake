@@ -5,10 +5,14 @@
 # the first day never waits for the other days' pictures. Text and wasm files have precompressed
 # .br and .gz siblings (tools/web_publish.mjs), which tools/web_serve.mjs sends by Accept-Encoding.
 #
-# The font atlas is baked by a host tool (tools/font_baker) in a native build tree:
-# VINDREL_WEB_HOST_FONTS names its assets/fonts folder (tools/web_build.sh prepares it).
+# The font atlas and the sounds are baked by host tools (tools/font_baker, tools/sound_baker)
+# in a native build tree: VINDREL_WEB_HOST_FONTS and VINDREL_WEB_HOST_SOUNDS name its
+# assets/fonts and assets/sounds folders (tools/web_build.sh prepares them). The sounds are
+# separate files too, fetched once the game's first frame is up.
 set(VINDREL_WEB_HOST_FONTS ${PROJECT_SOURCE_DIR}/build/web-host/assets/fonts CACHE PATH
     "assets/fonts of a native build tree (the baked font atlas)")
+set(VINDREL_WEB_HOST_SOUNDS ${PROJECT_SOURCE_DIR}/build/web-host/assets/sounds CACHE PATH
+    "assets/sounds of a native build tree (the baked sounds)")
 set(web_site ${CMAKE_BINARY_DIR}/site)
 set(web_link ${CMAKE_BINARY_DIR}/link)
 set(web_core ${CMAKE_BINARY_DIR}/web-core)
@@ -20,7 +24,7 @@ set(web_page ${PROJECT_SOURCE_DIR}/web)
 # link below is redone only when the preloaded package changed.
 add_custom_target(vindrel_web_stage
   COMMAND ${PROJECT_SOURCE_DIR}/tools/web_stage.sh ${VINDREL_ASSETS_OUTPUT_DIR} ${VINDREL_WEB_HOST_FONTS}
-          ${web_core} ${web_site} ${web_stamp}
+          ${web_core} ${web_site} ${web_stamp} ${VINDREL_WEB_HOST_SOUNDS}
   BYPRODUCTS ${web_stamp}
   COMMENT "Staging the web site's data"
   VERBATIM)

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Stages the web site's files (called by the web build, see tools/web_site.cmake):
-#   web_stage.sh BAKED_ASSETS HOST_FONTS CORE_DIR SITE_DIR STAMP
+#   web_stage.sh BAKED_ASSETS HOST_FONTS CORE_DIR SITE_DIR STAMP HOST_SOUNDS
 # CORE_DIR gets what the game reads at start (preloaded into vindrel.data): settings, the
 # remote values, UI art, the pens' pictures, the font's outlines and every stage.json. SITE_DIR gets,
 # under assets/stages/, the stage pictures fetched later (and the stage list's
-# thumbnails, fetched only when a list item shows one). Only changed files are rewritten;
+# thumbnails, fetched only when a list item shows one), and under assets/sounds/ the sounds,
+# which the game fetches once its first frame is up. Only changed files are rewritten;
 # STAMP is touched when the preloaded set changed.
 set -euo pipefail
-baked=$1 fonts=$2 core=$3 site=$4 stamp=$5
+baked=$1 fonts=$2 core=$3 site=$4 stamp=$5 sounds=$6
 [ -f "$fonts/ui_font.json" ] && [ -f "$fonts/ui_font.ttf" ] && [ -f "$fonts/ui_font_seed.png" ] || {
     echo "web_stage: no baked font atlas in $fonts (build a native tree first: tools/web_build.sh does)" >&2
+    exit 1
+}
+[ -f "$sounds/sounds.json" ] || {
+    echo "web_stage: no baked sounds in $sounds (build a native tree first: tools/web_build.sh does)" >&2
     exit 1
 }
 changed=0
@@ -62,4 +67,5 @@ for dir in "$baked"/stages/*/; do
         put "$(optimised "$png" "$name" art)" "$site/assets/$name"
     done
 done
+for f in "$sounds"/*.ogg; do put "$f" "$site/assets/sounds/$(basename "$f")"; done  # Ogg: already compressed
 if [ $changed -eq 1 ] || [ ! -f "$stamp" ]; then touch "$stamp"; fi

@@ -3,7 +3,7 @@
 // game, wait for the game scene, accept the consent panel a new player meets first, solve day 1
 // with a touch drag along its answer line (read from assets/stages/001/stage.json and mapped
 // onto the page as the game lays it out), see the success state, press next, see the page turn
-// and day 2, reload and find day 2 kept and no consent panel, go offline and back and see the
+// and day 2 and the day's sounds played through the page's audio context, reload and find day 2 kept and no consent panel, go offline and back and see the
 // network warning come and go; then, as a player on day 11 with 150 coins, open the room and buy its first item.
 //   node tools/web_test.mjs [SITE_DIR] [ARTEFACT_DIR]
 // Screenshots go to ARTEFACT_DIR (build/web-test by default).
@@ -116,6 +116,11 @@ try {
     throw new Error(`a fresh store should start on day 1 once consent is given, got ${JSON.stringify(state)}`);
   pass('a new player meets the consent panel first, and its OK button starts day 1');
 
+  // The day's short sounds arrive within moments of the game scene (a player takes longer).
+  await waitFor(page, () => {
+    const s = window.vindrel.state().sound.sounds;
+    return ['tap', 'success', 'coin'].every((n) => s[n] && s[n].state === 'ready');
+  }, null, 10000, 'the day\'s sounds');
   const stage = JSON.parse(readFileSync('assets/stages/001/stage.json', 'utf8'));
   if (state.stageId !== stage.id) throw new Error(`day 1 shows stage ${state.stageId}, expected ${stage.id}`);
   const line = stage.answerLine.map((p) => worldToPage(pictureToWorld(p), box));
@@ -144,6 +149,23 @@ try {
   }, null, 10000, 'the day label to read 第2天');
   await page.screenshot({ path: join(artefacts, 'day2.png') });
   pass('day 2 is set up and its label reads 第2天');
+
+  // Sound: the first touch made the page's audio context, whose callback pulls the mix; the
+  // sounds came over the network once the game was up; day 1 asked for its chime, the next
+  // button's tap and a tick for each coin, and the tune plays round.
+  const sound = await waitFor(page, () => {
+    const s = window.vindrel.state().sound;
+    return s && s.sounds.bgm && s.sounds.bgm.looping ? s : null;
+  }, null, 20000, 'the sounds to arrive and the tune to play');
+  const failedSounds = Object.keys(sound.sounds).filter((n) => sound.sounds[n].state !== 'ready');
+  if (failedSounds.length) throw new Error(`sounds not loaded: ${failedSounds.join(', ')}`);
+  const plays = (n) => sound.sounds[n].plays;
+  if (plays('success') !== 1 || plays('coin') !== 10 || plays('tap') < 1)
+    throw new Error(`day 1's sounds: ${JSON.stringify(sound.sounds)}`);
+  const audio = await page.evaluate(() => ({
+    state: Module.vindrelAudio ? Module.vindrelAudio.state : 'none', blocks: Module.vindrelAudioBlocks }));
+  if (audio.state !== 'running' || !(audio.blocks > 0)) throw new Error(`the audio context: ${JSON.stringify(audio)}`);
+  pass(`day 1 played its chime, a tap and ten coin ticks, with the tune, through a running audio context (${audio.blocks} blocks pulled)`);
 
   await page.reload();
   await waitFor(page, () => window.vindrel && 'game-frame' in window.vindrel.events, null, 60000, 'the reloaded game scene');
