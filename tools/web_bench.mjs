@@ -6,8 +6,8 @@
 //   and the bytes chromium really received for them (headers included) with the encodings it
 //   was sent; target at most 600 KiB on the wire;
 // - the rest (the other days' pictures, fetched in the background);
-// - the sounds: their sizes, the bytes received for them, and how long after the game scene's
-//   first frame they were all in and decoded (they are fetched only once that frame is up);
+// - the sounds: their sizes, and how long after the game scene's first frame they were all in
+//   and decoded (they are fetched only once that frame is up, so they never delay it);
 // - the time from navigation to the game scene's first frame on the local link, and on a
 //   throttled phone link (1.6 Mbit/s down, 750 kbit/s up, 300 ms round trip, CPU 4x slower);
 // - WebGL draws per second on a still game screen, and on a hidden page whose animation
@@ -91,14 +91,11 @@ async function visit(url, throttled) {
       return names.length && names.every((n) => sounds[n].state === 'ready' || sounds[n].state === 'failed') &&
         performance.now();
     }, null, 180000, 'the sounds');
-    let wire = 0, soundWire = 0;
+    let wire = 0;
     const byFile = {};
     for (const [id, bytes] of received) {
       const path = new URL(urls.get(id)).pathname.slice(1) || 'index.html';
-      if (path.startsWith('assets/sounds/')) {  // asked for only after the first frame
-        soundWire += bytes;
-        continue;
-      }
+      if (path.startsWith('assets/sounds/')) continue;  // asked for only after the first frame
       if (path.startsWith('assets/') && !urgent.includes(path.slice('assets/'.length))) continue;
       wire += bytes;
       byFile[path] = { bytes, encoding: encodings.get(id) || 'identity' };
@@ -111,7 +108,7 @@ async function visit(url, throttled) {
       const hidden = await drawRate(page, 2000);
       idle = { still, hidden };
     }
-    return { events, wire, byFile, idle, soundWire, soundsIn: soundsIn - events['game-frame'] };
+    return { events, wire, byFile, idle, soundsIn: soundsIn - events['game-frame'] };
   } finally {
     await close();
   }
@@ -137,7 +134,6 @@ const report = {
   sounds: {
     files: soundSizes,
     raw: soundRaw,
-    wire: median(local, (r) => r.soundWire),
     msAfterGameSceneUntilLoaded: median(local, (r) => r.soundsIn),
     msAfterGameSceneUntilLoadedThrottled: median(throttled, (r) => r.soundsIn),
   },
@@ -166,9 +162,9 @@ console.log(`  on the wire to chromium (headers included): ${kb(b.wire).trim()} 
 for (const [path, r] of Object.entries(report.wireByFile)) console.log(`    ${path.padEnd(34)} ${kb(r.bytes)} ${r.encoding}`);
 console.log(`  later, in the background: ${later.length} pictures, ${kb(laterRaw).trim()}`);
 const snd = report.sounds;
-console.log(`  sounds, fetched once the game scene is up: ${soundFiles.length} files, ${kb(snd.raw).trim()} ` +
-  `(${kb(snd.wire).trim()} on the wire); all in and decoded ${snd.msAfterGameSceneUntilLoaded} ms after the game ` +
-  `scene's first frame (throttled link ${snd.msAfterGameSceneUntilLoadedThrottled} ms)`);
+console.log(`  sounds, fetched once the game scene is up: ${soundFiles.length} files, ${kb(snd.raw).trim()}; all in ` +
+  `and decoded ${snd.msAfterGameSceneUntilLoaded} ms after the game scene's first frame (throttled link ` +
+  `${snd.msAfterGameSceneUntilLoadedThrottled} ms)`);
 for (const [path, bytes] of Object.entries(snd.files)) console.log(`    ${path.padEnd(34)} ${kb(bytes)}`);
 const t = report.msToGameScene;
 console.log(`navigation -> game scene (median of ${runs}): local ${t.local} ms; throttled link ${t.throttled} ms (first frame ${t.throttledFirstFrame} ms)`);

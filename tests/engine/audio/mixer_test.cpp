@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "engine/audio/mixer.h"
 
@@ -145,6 +147,33 @@ TEST(MixerTest, ANewSoundTakesTheOldestOneShotsVoice) {
     EXPECT_EQ(loops.Play(sound), 0u);
     EXPECT_EQ(loops.Play(std::make_shared<PcmSound>()), 0u);
     EXPECT_EQ(loops.Play(nullptr), 0u);
+}
+
+// The device renders on its own thread while the game starts, stops and pauses voices on the
+// main thread (run under ThreadSanitizer by ./test): every block stays a clipped mix.
+TEST(MixerTest, RendersOnTheDevicesThreadWhileTheGameChangesVoices) {
+    Mixer mixer;
+    auto sound = Sound(2000, Sine);
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::thread device([&] {
+        std::vector<float> out(256);
+        while (!done) {
+            mixer.Render(out.data(), 256, 48000);
+            for (float v : out) ASSERT_LE(std::abs(v), 1.0f);
+            ++blocks;
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        Mixer::VoiceId v = mixer.Play(sound, 0.5f, i % 7 == 0);
+        if (i % 3 == 0) mixer.Stop(v, 0.001f);
+        if (i % 50 == 0) mixer.SetPaused(i % 100 == 0);
+        if (i % 400 == 0) mixer.StopAll();
+    }
+    while (blocks < 10) std::this_thread::yield();
+    done = true;
+    device.join();
+    EXPECT_LE(mixer.VoiceCount(), Mixer::MAX_VOICES);
 }
 
 }  // namespace
