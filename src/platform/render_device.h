@@ -7,7 +7,8 @@
 // Draw list positions are pixels of the list's viewport, origin at its bottom-left corner.
 //
 // Limits: 16-bit indices per command (commands carry a base vertex, so a list may hold any
-// number of vertices); stencil masks nest up to 255 deep; textures are RGBA8, clamped, no mipmaps.
+// number of vertices); stencil masks nest up to 255 deep; textures are RGBA8 (or RGB, or a single
+// alpha channel: see TextureDesc), clamped, no mipmaps.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -50,6 +51,9 @@ struct TextureDesc {
     // without alpha (WebGL's opaque canvas) copies on the GPU only into such a texture.
     // Render targets always have alpha.
     bool opaque = false;
+    // One byte a pixel, sampled as (0, 0, 0, a): a text atlas. Pixels are handed over as that
+    // byte alone (rows of `width` bytes), in CreateTexture and UpdateTexture.
+    bool alphaOnly = false;
 };
 
 enum class BlendMode : uint8_t {
@@ -135,7 +139,8 @@ class RenderDevice {
   public:
     virtual ~RenderDevice() = default;
 
-    // Pixels: width*height RGBA8, row 0 at the bottom; null = transparent. Null id on failure.
+    // Pixels: width*height RGBA8 (alpha-only: one byte each), row 0 at the bottom; null =
+    // transparent. Null id on failure.
     virtual TextureId CreateTexture(const TextureDesc& desc, const uint8_t* rgba) = 0;
     // Uploads only `rect`; `rgba` points at the rect's bottom-left pixel, rows `strideBytes` apart.
     virtual bool UpdateTexture(TextureId texture, IntRect rect, const uint8_t* rgba, int strideBytes) = 0;

@@ -207,6 +207,31 @@ TEST_F(GlRendererTest, OpaqueTexturesTakeScreenCopiesAndSampleSolid) {
     EXPECT_EQ(ReadTarget(target)[3], 0);
 }
 
+// A text atlas: one byte a texel, which the shaders see as alpha over black.
+TEST_F(GlRendererTest, AlphaOnlyTexturesTakeOneByteATexel) {
+    const uint8_t coverage[4] = {0, 255, 128, 0};  // 2x2, bottom row first
+    TextureDesc desc{2, 2, TextureFilter::Nearest};
+    desc.alphaOnly = true;
+    TextureId atlas = Device().CreateTexture(desc, coverage);
+    ASSERT_TRUE(atlas);
+    const uint8_t full = 255;
+    ASSERT_TRUE(Device().UpdateTexture(atlas, {1, 1, 1, 1}, &full, 1));  // top right
+    DrawList list;
+    list.clearColor = WHITE;
+    DrawListBuilder b(list);
+    DrawVertex v[4];
+    Quad(v, 0, 0, 256, 256, 0, WHITE, 0, 0);
+    b.AddQuad(DrawStyle{atlas}, v);
+    Device().Render(list);
+    EXPECT_TRUE(Near(ScreenAt(60, 60), WHITE)) << Describe(ScreenAt(60, 60));
+    EXPECT_TRUE(Near(ScreenAt(190, 60), {0, 0, 0, 255})) << Describe(ScreenAt(190, 60));
+    EXPECT_TRUE(Near(ScreenAt(60, 190), {127, 127, 127, 255}, 2)) << Describe(ScreenAt(60, 190));
+    EXPECT_TRUE(Near(ScreenAt(190, 190), {0, 0, 0, 255})) << Describe(ScreenAt(190, 190));
+    // A screen copy has nowhere to go in it.
+    EXPECT_FALSE(Device().CopyToTexture(SCREEN_TARGET, {0, 0, 2, 2}, atlas, 0, 0));
+    EXPECT_TRUE(log.Contains("renderer: CopyToTexture into an alpha-only texture"));
+}
+
 TEST_F(GlRendererTest, LetterboxedViewportWithBarsAndScissor) {
     window->Resize(300, 200);
     DrawList list;

@@ -133,20 +133,23 @@ TextureId GlRenderer::Allocate(const TextureDesc& desc, const uint8_t* rgba) {
     uint32_t index;
     if (!TakeSlot(index)) return {};
     const size_t pixels = static_cast<size_t>(desc.width) * desc.height;
+    const bool alphaOnly = desc.alphaOnly && !desc.opaque;
+    const GLenum format = alphaOnly ? GL_ALPHA : desc.opaque ? GL_RGB : GL_RGBA;
     std::vector<uint8_t> data;
     if (!rgba) {
         // GLES leaves a texture without data undefined; the contract says transparent.
-        data.assign(pixels * (desc.opaque ? 3 : 4), 0);
+        data.assign(pixels * (alphaOnly ? 1 : desc.opaque ? 3 : 4), 0);
     } else if (desc.opaque) {
         DropAlpha(rgba, pixels, data);
     }
     Slot& s = slots_[index];
     s.texture =
         MakeTexture(desc.width, desc.height, desc.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR,
-                    data.empty() ? rgba : data.data(), desc.opaque ? GL_RGB : GL_RGBA);
+                    data.empty() ? rgba : data.data(), format);
     s.size = {desc.width, desc.height};
     s.live = true;
     s.opaque = desc.opaque;
+    s.alphaOnly = alphaOnly;
     return IdOf(index);
 }
 
@@ -175,7 +178,8 @@ TextureId GlRenderer::CreateTexture(const TextureDesc& desc, const uint8_t* rgba
 
 TextureId GlRenderer::CreateRenderTarget(const TextureDesc& desc) {
     TextureDesc withAlpha = desc;
-    withAlpha.opaque = false;  // RGB is not renderable everywhere GLES 2 runs
+    withAlpha.opaque = false;  // RGB (and alpha alone) is not renderable everywhere GLES 2 runs
+    withAlpha.alphaOnly = false;
     TextureId id = Allocate(withAlpha, nullptr);
     if (!id) return id;
     Slot* s = Find(id);
@@ -196,6 +200,7 @@ void GlRenderer::DestroyTexture(TextureId texture) {
     s->texture = 0;
     s->live = false;
     s->opaque = false;
+    s->alphaOnly = false;
     s->generation = static_cast<uint16_t>(s->generation == 0xFFFF ? 1 : s->generation + 1);
     freeSlots_.push_back(IndexOf(texture));
 }
@@ -219,10 +224,11 @@ bool GlRenderer::UpdateTexture(TextureId texture, IntRect rect, const uint8_t* r
     }
     IntRect clipped = Clip(rect, s->size);
     if (clipped.Empty()) return true;
-    if (strideBytes <= 0) strideBytes = rect.width * 4;
+    const int bytesPerPixel = s->alphaOnly ? 1 : 4;
+    if (strideBytes <= 0) strideBytes = rect.width * bytesPerPixel;
     const uint8_t* first = rgba + static_cast<ptrdiff_t>(clipped.y - rect.y) * strideBytes +
-                           static_cast<ptrdiff_t>(clipped.x - rect.x) * 4;
-    const size_t rowBytes = static_cast<size_t>(clipped.width) * 4;
+                           static_cast<ptrdiff_t>(clipped.x - rect.x) * bytesPerPixel;
+    const size_t rowBytes = static_cast<size_t>(clipped.width) * bytesPerPixel;
     const uint8_t* data = first;
     // GLES 2 has no UNPACK_ROW_LENGTH: pack the rows when the source has a wider stride.
     if (static_cast<size_t>(strideBytes) != rowBytes) {
@@ -240,7 +246,10 @@ bool GlRenderer::UpdateTexture(TextureId texture, IntRect rect, const uint8_t* r
     glBindTexture(GL_TEXTURE_2D, s->texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, clipped.x, clipped.y, clipped.width, clipped.height,
-                    s->opaque ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, data);
+                    s->alphaOnly ? GL_ALPHA
+                    : s->opaque  ? GL_RGB
+                                 : GL_RGBA,
+                    GL_UNSIGNED_BYTE, data);
     return true;
 }
 
@@ -516,6 +525,10 @@ bool GlRenderer::CopyToTexture(TextureId source, IntRect rect, TextureId destina
     }
     if (source == destination) {
         Report(sink_, LogLevel::Error, "renderer: CopyToTexture onto its own source");
+        return false;
+    }
+    if (dst->alphaOnly) {
+        Report(sink_, LogLevel::Error, "renderer: CopyToTexture into an alpha-only texture");
         return false;
     }
     // Clip to both the source and the destination, moving the destination corner along.

@@ -63,7 +63,8 @@ class GlRenderer final : public RenderDevice {
         IntSize size;
         uint16_t generation = 1;
         bool live = false;
-        bool opaque = false;  // GL_RGB
+        bool opaque = false;     // GL_RGB
+        bool alphaOnly = false;  // GL_ALPHA
     };
     const Slot* Find(TextureId id) const;
     Slot* Find(TextureId id);

@@ -22,21 +22,23 @@
 
 namespace vindrel {
 
-bool DecodePng(const uint8_t* data, size_t size, Bitmap& out, std::string& error) {
+bool DecodePng(const uint8_t* data, size_t size, Bitmap& out, std::string& error, int channels) {
     if (!data || size == 0 || size > 0x7FFFFFFF) {
         error = "empty file";
         return false;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    channels = channels == 1 ? 1 : 4;
+    int w = 0, h = 0, inFile = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &inFile, channels);
     if (!pixels) {
         error = stbi_failure_reason() ? stbi_failure_reason() : "not a PNG";
         return false;
     }
     out.width = w;
     out.height = h;
-    out.rgba.resize(static_cast<size_t>(w) * h * 4);
-    const size_t row = static_cast<size_t>(w) * 4;
+    out.channels = channels;
+    out.rgba.resize(static_cast<size_t>(w) * h * channels);
+    const size_t row = static_cast<size_t>(w) * channels;
     for (int y = 0; y < h; ++y) std::memcpy(out.rgba.data() + row * y, pixels + row * (h - 1 - y), row);
     stbi_image_free(pixels);
     return true;
@@ -78,7 +80,9 @@ TextureId CreateTexture(RenderDevice& device, const Bitmap& image, TextureFilter
         LogError("image: cannot make a texture of an empty image");
         return {};
     }
-    TextureId id = device.CreateTexture({image.width, image.height, filter}, image.rgba.data());
+    TextureDesc desc{image.width, image.height, filter};
+    desc.alphaOnly = image.channels == 1;
+    TextureId id = device.CreateTexture(desc, image.rgba.data());
     if (!id)
         LogError("image: the render device refused a " + std::to_string(image.width) + "x" +
                  std::to_string(image.height) + " texture");

@@ -20,7 +20,8 @@ namespace {
 Bitmap BoxImage(int size, int padding) {
     Bitmap img;
     img.width = img.height = size;
-    img.rgba.assign(static_cast<size_t>(size) * size * 4, 255);
+    img.channels = 1;
+    img.rgba.assign(static_cast<size_t>(size) * size, 0);
     const float inner = static_cast<float>(size - 2 * padding), stroke = 3.0f, scale = 128.0f / padding;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -29,7 +30,7 @@ Bitmap BoxImage(int size, int padding) {
             float outside = std::sqrt(dx * dx + dy * dy);
             float inside = std::min({px, inner - px, py, inner - py});
             float d = stroke / 2 - (outside > 0 ? outside : inside);
-            img.rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] =
+            img.rgba[static_cast<size_t>(y) * size + x] =
                 static_cast<uint8_t>(std::clamp(128.0f + d * scale, 0.0f, 255.0f));
         }
     return img;
@@ -97,16 +98,9 @@ FontAtlas FontAtlas::Load(const std::string& jsonPath) {
         atlas.outlines_ = std::move(outlines);
         imageName = seedName;
     }
-    Bitmap grey;
-    if (!DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), grey, error))
+    // The grey level is the distance; kept as one channel, which the text material reads as alpha.
+    if (!DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), atlas.image_, error, 1))
         return fail(imageName + ": " + error);
-
-    // Decoded as RGBA with the grey level in r, g and b; the text material reads alpha.
-    atlas.image_ = std::move(grey);
-    for (size_t i = 0; i < atlas.image_.rgba.size(); i += 4) {
-        atlas.image_.rgba[i + 3] = atlas.image_.rgba[i];
-        atlas.image_.rgba[i] = atlas.image_.rgba[i + 1] = atlas.image_.rgba[i + 2] = 255;
-    }
     const float W = static_cast<float>(atlas.image_.width), H = static_cast<float>(atlas.image_.height);
     atlas.baseSize_ = meta.value("size", 48.0f);
     atlas.ascent_ = meta.value("ascent", atlas.baseSize_ * 0.85f);
@@ -188,9 +182,9 @@ std::vector<IntRect> FontAtlas::DrawRequested() {
         }
         for (int row = 0; row < c.h; ++row) {
             // Field rows run from the top; the atlas image is stored bottom-up.
-            uint8_t* out = &image_.rgba[(static_cast<size_t>(H - 1 - (c.y + row)) * W + c.x) * 4];
+            uint8_t* out = &image_.rgba[static_cast<size_t>(H - 1 - (c.y + row)) * W + c.x];
             const uint8_t* in = &field.distance[static_cast<size_t>(row) * c.w];
-            for (int x = 0; x < c.w; ++x) out[4 * x + 3] = in[x];
+            std::copy(in, in + c.w, out);
         }
         changed.push_back({c.x, H - (c.y + c.h), c.w, c.h});
     }

@@ -47,7 +47,7 @@ class FontAtlas {
     float LineHeight() const { return ascent_ - descent_ + lineGap_; }
     // Normalised distance units per atlas pixel (what the text material's smoothing needs).
     float DistancePerPixel() const { return distancePerPixel_; }
-    // RGBA, white with the distance in alpha.
+    // One channel: the distance (uploaded as an alpha-only texture).
     const Bitmap& AtlasBitmap() const { return image_; }
     size_t GlyphCount() const { return glyphs_.size(); }
     // Glyphs drawn from outlines as they are used (else the whole atlas came as an image).

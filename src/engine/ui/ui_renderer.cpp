@@ -85,9 +85,8 @@ void UiRenderer::Render() {
     // Glyphs the labels just asked for, on an atlas that draws them as they are used.
     const Bitmap& atlas = font_.AtlasBitmap();
     for (const IntRect& r : font_.DrawRequested())
-        device_.UpdateTexture(fontTexture_, r,
-                              &atlas.rgba[(static_cast<size_t>(r.y) * atlas.width + r.x) * 4],
-                              atlas.width * 4);
+        device_.UpdateTexture(fontTexture_, r, &atlas.rgba[static_cast<size_t>(r.y) * atlas.width + r.x],
+                              atlas.width);
     if (int open = builder.Finish()) LogError("ui: " + std::to_string(open) + " masks left open; closed");
     stats_ = device_.Render(list_);
     world_.ClearChanged();

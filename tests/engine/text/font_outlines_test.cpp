@@ -29,7 +29,7 @@ std::string OutlinesOnly(const std::string& name) {
 }
 
 int Alpha(const Bitmap& b, int x, int y) {
-    return b.rgba[(static_cast<size_t>(y) * b.width + x) * 4 + 3];
+    return b.rgba[static_cast<size_t>(y) * b.width + x];
 }
 
 TEST(FontOutlinesTest, GlyphsAreDrawnOnFirstUseIntoTheirBakedPlaceAsTheBakerDrewThem) {
