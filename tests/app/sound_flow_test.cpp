@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -37,8 +38,17 @@ struct SoundFlowTest : ::testing::Test {
         services.prefs = &prefs;
         game = std::make_unique<HeadlessGame>(services, assets);
         game->LoadScene("GameScene");
-        game->RunSeconds(1.5);  // the sounds load over the first frames
+        Run(1.5);  // the sounds load over the first frames
     }
+    // Frames of 1/60 s; each also pulls its 1/60 s of the mix from the recording device, as a
+    // device at 48 kHz would, and keeps the loudest sample.
+    void Run(double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            game->Frame();
+            for (float v : audio.Pull(800, 48000)) loudest = std::max(loudest, std::abs(v));
+        }
+    }
+    float loudest = 0;
     int Plays(const std::string& line) { return log.Count(line); }
     int SoundLines() {
         int n = 0;
@@ -52,16 +62,16 @@ struct SoundFlowTest : ::testing::Test {
     }
     void SolveAndCollect() {
         game->Stroke(CurrentAnswerLine(game->world()));
-        game->Frame();
-        game->RunSeconds(1.1);
+        Run(1.2);
         ASSERT_TRUE(game->Click("Canvas/BtnNext"));
-        game->RunSeconds(2.5);
+        Run(2.5);
     }
     int Coins() { return TotalCoinObserver::Singleton.In(game->world())->Coin.Value(); }
 };
 
 // A day played through: the tune starts with the scene, a wrong stroke gets the soft miss,
-// the solved day its chime, the next button its tap and each of the ten coins its tick.
+// the solved day its chime, the next button its tap, each of the ten coins its tick and the
+// book's page its turn.
 TEST_F(SoundFlowTest, ASolvedDayAsksForTheChimeAndACoinTickPerCoin) {
     Start();
     EXPECT_EQ(Plays("sound: loop bgm"), 1);
@@ -73,6 +83,7 @@ TEST_F(SoundFlowTest, ASolvedDayAsksForTheChimeAndACoinTickPerCoin) {
     EXPECT_EQ(Plays("sound: play tap"), 1);  // the next button
     EXPECT_EQ(Plays("sound: play coin"), StageManager::stageAddCoin);
     EXPECT_EQ(Plays("sound: play miss"), 1);
+    EXPECT_EQ(Plays("sound: play page"), 1);
     EXPECT_EQ(game->stage().currentLevel(), 2);
     const nlohmann::json state = game->host().StateJson()["sound"];
     EXPECT_EQ(state["sounds"]["coin"]["plays"], StageManager::stageAddCoin);
@@ -127,6 +138,16 @@ TEST_F(SoundFlowTest, TheFocusAndTheBackgroundReallyPauseTheOutput) {
     game->world().PushEvent({PlatformEventType::Resume});
     game->Frame();
     EXPECT_FALSE(Silent(audio.Pull(4410, 48000)));
+}
+
+// The day's busiest moments (the chime over the tune, ten coin ticks close together, the page)
+// mix without clipping.
+TEST_F(SoundFlowTest, TheLoudestMomentOfADayStaysBelowClipping) {
+    Start({.audio = &audio});
+    SolveAndCollect();
+    EXPECT_EQ(audio.Count("coin"), StageManager::stageAddCoin);
+    EXPECT_GT(loudest, 0.3f);
+    EXPECT_LT(loudest, 0.95f);
 }
 
 // The baked assets seen through links, with the coin's sound damaged: the failure is logged
