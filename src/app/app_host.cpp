@@ -121,6 +121,8 @@ void AppHost::AdvanceClock(double seconds) {
 }
 
 bool AppHost::Frame() {
+    // Without a window nothing presents the device's screen, so it keeps every frame.
+    if (ui_) ui_->SetScreenKept(!window_ || window_->KeepsFrame());
     if (window_) {
         polled_.clear();
         window_->PollEvents(polled_);

@@ -74,8 +74,8 @@ class AppHost {
     AppHost& operator=(const AppHost&) = delete;
 
     // The World's screen, once, before the first frame: a window (kept, drawn into and polled),
-    // or a render device of someone else's (drawn into), or nothing (logic only). Registers the
-    // game's scenes.
+    // or a render device of someone else's (drawn into; nothing presents its screen, so it
+    // keeps each frame), or nothing (logic only). Registers the game's scenes.
     void Open(std::unique_ptr<Window> window);
     void Open(RenderDevice* device = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vindrel {
 
@@ -62,7 +63,78 @@ double ClippedTriangleArea(P a, P b, P c, float x0, float y0, float x1, float y1
     return n >= 3 ? Area(buf2, n) : 0;
 }
 
+bool SameState(const DrawList& a, const DrawCommand& x, const DrawList& b, const DrawCommand& y) {
+    if (x.op != y.op || x.texture != y.texture || x.blend != y.blend || x.vertexOffset != y.vertexOffset ||
+        x.indexOffset != y.indexOffset || x.indexCount != y.indexCount || x.paramCount != y.paramCount)
+        return false;
+    std::string_view mx = x.material.empty() ? std::string_view("default") : std::string_view(x.material);
+    std::string_view my = y.material.empty() ? std::string_view("default") : std::string_view(y.material);
+    if (mx != my) return false;
+    for (uint32_t i = 0; i < x.paramCount; ++i)
+        if (!(a.params[x.paramOffset + i] == b.params[y.paramOffset + i])) return false;
+    return true;
+}
+
+bool SameVertex(const DrawVertex& a, const DrawVertex& b) {
+    return std::memcmp(&a, &b, sizeof(DrawVertex)) == 0;
+}
+
+struct Box {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    void Add(const DrawVertex& v) {
+        x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+    }
+};
+
 }  // namespace
+
+ListChange CompareLists(const DrawList& before, const DrawList& after,
+                        const std::vector<bool>& textureChanged) {
+    ListChange change;
+    if (before.commands.size() != after.commands.size() || before.indices != after.indices ||
+        before.vertices.size() != after.vertices.size() || textureChanged.size() != after.commands.size()) {
+        change.whole = true;
+        return change;
+    }
+    const bool sameVertices =
+        before.vertices.empty() || std::memcmp(before.vertices.data(), after.vertices.data(),
+                                               before.vertices.size() * sizeof(DrawVertex)) == 0;
+    Box box;
+    for (size_t c = 0; c < after.commands.size(); ++c) {
+        const DrawCommand& cmd = after.commands[c];
+        if (!SameState(before, before.commands[c], after, cmd) ||
+            size_t(cmd.indexOffset) + cmd.indexCount > after.indices.size()) {
+            change.whole = true;
+            return change;
+        }
+        if (sameVertices && !textureChanged[c]) continue;
+        for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
+            const uint16_t* tri = &after.indices[cmd.indexOffset + i];
+            bool moved = textureChanged[c];
+            size_t v[3];
+            for (int k = 0; k < 3; ++k) {
+                v[k] = size_t(cmd.vertexOffset) + tri[k];
+                if (v[k] >= after.vertices.size()) {
+                    change.whole = true;
+                    return change;
+                }
+                moved = moved || !SameVertex(before.vertices[v[k]], after.vertices[v[k]]);
+            }
+            if (!moved) continue;
+            for (size_t k : v) {
+                box.Add(before.vertices[k]);
+                box.Add(after.vertices[k]);
+            }
+        }
+    }
+    if (box.x0 > box.x1) return change;
+    // Whole pixels around everything a changed triangle may touch, with a pixel to spare.
+    const int x0 = int(std::floor(box.x0)) - 1, y0 = int(std::floor(box.y0)) - 1;
+    const int x1 = int(std::ceil(box.x1)) + 1, y1 = int(std::ceil(box.y1)) + 1;
+    change.bounds = {x0, y0, x1 - x0, y1 - y0};
+    return change;
+}
 
 double CoveredPixels(const DrawList& list, const DrawCommand& cmd, IntRect clip) {
     if (clip.Empty() || static_cast<size_t>(cmd.indexOffset) + cmd.indexCount > list.indices.size()) return 0;

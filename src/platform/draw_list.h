@@ -22,6 +22,17 @@ struct DrawStyle {
 // to it, overlaps counted each time, as the rasteriser shades them.
 double CoveredPixels(const DrawList& list, const DrawCommand& cmd, IntRect clip);
 
+// How a list differs from the one drawn before it into the same viewport.
+struct ListChange {
+    bool whole = false;  // in its commands, indices or materials: only a whole redraw shows it
+    IntRect bounds;      // else the viewport pixels that may differ; empty: none
+};
+// Compares triangle by triangle: one whose vertices moved, or changed colour or uv, counts
+// with its place in both lists, and every triangle of a command whose texture's pixels
+// changed (`textureChanged[i]` for command i of `after`) with its place.
+ListChange CompareLists(const DrawList& before, const DrawList& after,
+                        const std::vector<bool>& textureChanged);
+
 class DrawListBuilder {
   public:
     // Clears the list's geometry; viewport and clear settings are left as they are.

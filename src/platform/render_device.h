@@ -115,7 +115,8 @@ struct RenderStats {
     int maskOps = 0;
     int vertices = 0;
     int triangles = 0;
-    int64_t pixels = 0;  // written by the clears and covered by the draws (overdraw counted)
+    int64_t pixels =
+        0;  // written by the clears and covered by the draws (overdraw and pixels a mask rejects counted)
 };
 
 // What a device has drawn since it started: lists rendered to the screen, draw calls and
@@ -149,6 +150,11 @@ class RenderDevice {
     virtual void DestroyTexture(TextureId texture) = 0;
     // Size of a live texture, or of the screen for SCREEN_TARGET; {0, 0} for a stale handle.
     virtual IntSize TextureSize(TextureId texture) const = 0;
+    // Changes whenever the texture's pixels do (UpdateTexture, CopyToTexture, Render into it),
+    // so a frame that draws it knows it must be drawn again. A device that keeps no count
+    // says 0, and its frames are then always drawn in full.
+    virtual uint32_t ContentVersion(TextureId /*texture*/) const { return 0; }
+    virtual bool CountsContentVersions() const { return false; }
 
     // Registers or replaces a material; false (and logged) if its shader does not compile.
     virtual bool RegisterMaterial(const MaterialDesc& material) = 0;

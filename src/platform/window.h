@@ -29,8 +29,10 @@ class Window {
     // Size of the screen target in pixels.
     virtual IntSize DrawableSize() const = 0;
     virtual RenderDevice& Device() = 0;
-    // Shows the finished frame; the screen's contents are undefined afterwards.
+    // Shows the finished frame; the screen's contents are undefined afterwards, unless
+    // KeepsFrame says they stay as they are (so the next frame may redraw only what changed).
     virtual void Present() = 0;
+    virtual bool KeepsFrame() const { return false; }
     // True once a Quit event was delivered (window closed, SIGINT, RequestQuit).
     virtual bool QuitRequested() const = 0;
     virtual void RequestQuit() = 0;

@@ -160,5 +160,26 @@ TEST_F(BookCaptureTest, ATurnAtItsMidpointLooksLikePaper) {
     EXPECT_TRUE(testing::MatchesGolden("book_turn_midpoint", WIDTH, HEIGHT, frame));
 }
 
+// On a screen that keeps its frames a small element moving redraws only its rectangle, but the
+// frame the turn captures is drawn in full.
+TEST_F(BookCaptureTest, TheCapturedFrameIsDrawnInFullAmongPartialRedraws) {
+    screen->SetClearAfterPresent(false);
+    SceneKit kit(host->world());
+    GameObject& dot = kit.Node("Dot", host->world().FindObject("Canvas"), {0, 0}, {40, 40});
+    dot.AddComponent<Image>().SetColor({0.2f, 0.2f, 0.9f, 1});
+    for (int i = 0; i < 10; ++i) Frame();
+    for (int i = 1; i <= 3; ++i) {
+        dot.transform().SetPosition({float(i * 10), 0, 0});
+        Frame();
+        EXPECT_TRUE(host->ui()->RenderedThisFrame());
+        EXPECT_FALSE(host->ui()->RenderedInFull());
+    }
+    dot.transform().SetPosition({40, 0, 0});
+    pager->FlipRightPage();
+    Frame();
+    EXPECT_TRUE(host->ui()->RenderedInFull());
+    ASSERT_TRUE(book->capture());
+}
+
 }  // namespace
 }  // namespace vindrel

@@ -91,5 +91,49 @@ TEST_F(RenderOnDemandTest, AStillScreenDrawsNoFrame) {
     }
 }
 
+// In the background nothing is drawn, though day 1's finger guide keeps circling; back in
+// front, every frame is drawn again.
+TEST_F(RenderOnDemandTest, NothingIsDrawnInTheBackground) {
+    Start(0);
+    FramesDrawn(1);
+    game->world().PushEvent({PlatformEventType::Pause});
+    EXPECT_EQ(FramesDrawn(2), 0);
+    game->world().PushEvent({PlatformEventType::Resume});
+    EXPECT_EQ(FramesDrawn(1), 60);
+}
+
+// Where only a looping element moves, a frame redraws the rectangle around it alone, and the
+// screen is then exactly what a frame drawn in full shows: the finger guide and the face's
+// blink of day 1, the hint pointer's pulse of day 2, the promotion clip beside a solved day.
+TEST_F(RenderOnDemandTest, APartialRedrawLeavesTheScreenAsAWholeFrameWould) {
+    for (int cleared : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "day " << cleared + 1);
+        game.reset();
+        Start(cleared);
+        FramesDrawn(1);
+        if (cleared == 2) {
+            Solve();
+            FramesDrawn(6);
+        }
+        int partial = 0;
+        std::vector<uint8_t> shown, whole;
+        for (int i = 0; i < 60; ++i) {
+            game->Frame();
+            if (!ui->RenderedThisFrame() || ui->RenderedInFull()) continue;
+            ++partial;
+            ASSERT_TRUE(window->ReadScreen(shown));
+            ui->Invalidate();
+            ui->Render();
+            ASSERT_TRUE(ui->RenderedInFull());
+            ASSERT_TRUE(window->ReadScreen(whole));
+            ASSERT_EQ(shown.size(), whole.size());
+            size_t differ = 0;
+            for (size_t p = 0; p < shown.size(); ++p) differ += shown[p] != whole[p];
+            ASSERT_EQ(differ, 0u) << "frame " << i;
+        }
+        EXPECT_GT(partial, cleared == 2 ? 3 : 20);
+    }
+}
+
 }  // namespace
 }  // namespace vindrel

@@ -257,20 +257,30 @@ TEST_F(GlRendererTest, PartialRedrawTouchesOnlyItsRectangleAndTotalsCountWhatWas
     DrawListBuilder b(list);
     AddQuad(b, {}, 64, 64, 64, 64, 0, RED);
     AddQuad(b, DrawStyle{QuadrantTexture(Device())}, 192, 192, 32, 32);
+    // A green band down the screen, masked to a strip near the top: it must not show in the
+    // rectangle below.
+    DrawVertex mask[4];
+    Quad(mask, 110, 220, 40, 20);
+    b.PushMask(mask, 4);
+    AddQuad(b, {}, 107.5f, 128, 15, 256, 0, GREEN);
+    b.PopMask();
     RenderStats full = Device().Render(list);
-    EXPECT_EQ(full.pixels, 256 * 256 + 64 * 64 + 32 * 32);  // the clear, then both quads
+    // The clear, both quads, the mask twice and the band (covered, if mostly masked away).
+    EXPECT_EQ(full.pixels, 256 * 256 + 64 * 64 + 32 * 32 + 2 * 40 * 20 + 15 * 256);
 
     // Now blue, but redrawn only in a rectangle across the quad's right edge.
     list.vertices[0].color = list.vertices[1].color = list.vertices[2].color = list.vertices[3].color = BLUE;
     list.redraw = {80, 40, 40, 20};
     RenderStats partial = Device().Render(list);
     EXPECT_EQ(partial.pixels, 40 * 20 + 16 * 20);  // its clear and the quad's part inside it
-    EXPECT_EQ(partial.drawCalls, 2);
+    EXPECT_EQ(partial.drawCalls, 1);               // what covers none of it is not sent
     EXPECT_TRUE(Near(ScreenAt(85, 50), BLUE)) << Describe(ScreenAt(85, 50));
-    EXPECT_TRUE(Near(ScreenAt(70, 50), RED)) << Describe(ScreenAt(70, 50));     // left of the rectangle
-    EXPECT_TRUE(Near(ScreenAt(85, 70), RED)) << Describe(ScreenAt(85, 70));     // above it
-    EXPECT_TRUE(Near(ScreenAt(110, 50), GRAY)) << Describe(ScreenAt(110, 50));  // cleared, nothing on it
-    EXPECT_TRUE(Near(ScreenAt(200, 200), WHITE));                               // the other quad kept
+    EXPECT_TRUE(Near(ScreenAt(105, 50), GRAY)) << Describe(ScreenAt(105, 50));     // the band is masked
+    EXPECT_TRUE(Near(ScreenAt(70, 50), RED)) << Describe(ScreenAt(70, 50));        // left of the rectangle
+    EXPECT_TRUE(Near(ScreenAt(85, 70), RED)) << Describe(ScreenAt(85, 70));        // above it
+    EXPECT_TRUE(Near(ScreenAt(118, 50), GRAY)) << Describe(ScreenAt(118, 50));     // cleared, nothing on it
+    EXPECT_TRUE(Near(ScreenAt(107, 220), GREEN)) << Describe(ScreenAt(107, 220));  // in the mask, kept
+    EXPECT_TRUE(Near(ScreenAt(200, 200), WHITE));                                  // the other quad kept
 
     // A render target's list counts its draws and pixels but is not a frame.
     TextureId target = Device().CreateRenderTarget({16, 16});

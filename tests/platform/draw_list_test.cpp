@@ -119,5 +119,44 @@ TEST(DrawListBuilderTest, CoveredPixelsClipTrianglesToTheRectangle) {
     EXPECT_EQ(CoveredPixels(list, broken, {0, 0, 100, 100}), 0);
 }
 
+// What a frame must redraw against the frame on the screen.
+TEST(DrawListBuilderTest, CompareListsBoundsEveryChangedTriangleInBothPlaces) {
+    const DrawVertex still[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    auto build = [&](DrawList& list, float x, Rgba8 colour, TextureId second) {
+        DrawListBuilder b(list);
+        b.AddQuad({}, still);
+        const DrawVertex moving[4] = {{x, 50, 0, 0, colour},
+                                      {x + 20, 50, 1, 0, colour},
+                                      {x + 20, 60, 1, 1, colour},
+                                      {x, 60, 0, 1, colour}};
+        b.AddQuad(DrawStyle{second}, moving);
+    };
+    DrawList shown, same, moved, tinted, other;
+    build(shown, 100, {}, TextureId{7});
+    build(same, 100, {}, TextureId{7});
+    build(moved, 300, {}, TextureId{7});
+    build(tinted, 100, {1, 2, 3, 255}, TextureId{7});
+    build(other, 100, {}, TextureId{8});
+    const std::vector<bool> none(2, false), secondChanged{false, true};
+
+    ListChange c = CompareLists(shown, same, none);
+    EXPECT_FALSE(c.whole);
+    EXPECT_TRUE(c.bounds.Empty());
+    c = CompareLists(shown, moved, none);  // from where it was to where it is, a pixel around
+    EXPECT_FALSE(c.whole);
+    EXPECT_EQ(c.bounds, (IntRect{99, 49, 222, 12}));
+    c = CompareLists(shown, tinted, none);
+    EXPECT_EQ(c.bounds, (IntRect{99, 49, 22, 12}));
+    c = CompareLists(shown, same, secondChanged);  // the same quad over pixels that changed
+    EXPECT_EQ(c.bounds, (IntRect{99, 49, 22, 12}));
+    EXPECT_TRUE(CompareLists(shown, other, none).whole);  // another texture: another command
+    DrawList fewer;
+    {
+        DrawListBuilder b(fewer);
+        b.AddQuad({}, still);
+    }
+    EXPECT_TRUE(CompareLists(shown, fewer, {false}).whole);
+}
+
 }  // namespace
 }  // namespace vindrel

@@ -211,6 +211,11 @@ IntSize GlRenderer::TextureSize(TextureId texture) const {
     return s ? s->size : IntSize{};
 }
 
+uint32_t GlRenderer::ContentVersion(TextureId texture) const {
+    const Slot* s = Find(texture);
+    return s ? s->version : 0;
+}
+
 int GlRenderer::LiveTextureCount() const {
     return static_cast<int>(
         std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.live; }));
@@ -243,6 +248,7 @@ bool GlRenderer::UpdateTexture(TextureId texture, IntRect rect, const uint8_t* r
         DropAlpha(data, static_cast<size_t>(clipped.width) * clipped.height, rgb);
         data = rgb.data();
     }
+    ++s->version;
     glBindTexture(GL_TEXTURE_2D, s->texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, clipped.x, clipped.y, clipped.width, clipped.height,
@@ -353,7 +359,11 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
     // partial redraw draws inside its rectangle alone.
     const bool partial = !list.redraw.Empty();
     const IntRect scissor = partial ? Intersect(list.redraw, vp) : vp;
-    if (target == SCREEN_TARGET) ++totals_.framesDrawn;
+    if (target == SCREEN_TARGET) {
+        ++totals_.framesDrawn;
+    } else if (Slot* s = Find(target)) {
+        ++s->version;
+    }
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -421,12 +431,24 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
     int64_t boundVertexOffset = -1;
     GLuint boundProgram = 0;
 
+    int skippedMasks = 0;  // open masks that cover nothing drawn, with everything inside them
     for (const DrawCommand& cmd : list.commands) {
         if (cmd.indexCount == 0) continue;
         if (static_cast<size_t>(cmd.indexOffset) + cmd.indexCount > list.indices.size() ||
             cmd.vertexOffset >= list.vertices.size() ||
             static_cast<size_t>(cmd.paramOffset) + cmd.paramCount > list.params.size()) {
             Warn("range", "renderer: a draw command points outside its list; skipped");
+            continue;
+        }
+        if (skippedMasks > 0) {
+            skippedMasks += cmd.op == DrawOp::PushMask ? 1 : cmd.op == DrawOp::PopMask ? -1 : 0;
+            continue;
+        }
+        // What covers no pixel of the drawn rectangle is not sent (a partial redraw's far
+        // elements, what lies off the canvas), nor what a mask covering none of it clips.
+        const double covered = CoveredPixels(list, cmd, counted);
+        if (covered <= 0) {
+            if (cmd.op == DrawOp::PushMask) skippedMasks = 1;
             continue;
         }
         const Program& program =
@@ -475,7 +497,7 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_SHORT, indices);
         ++stats.drawCalls;
-        stats.pixels += static_cast<int64_t>(CoveredPixels(list, cmd, counted));
+        stats.pixels += static_cast<int64_t>(covered);
         stats.triangles += static_cast<int>(cmd.indexCount / 3);
         if (cmd.op != DrawOp::Draw) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -543,6 +565,7 @@ bool GlRenderer::CopyToTexture(TextureId source, IntRect rect, TextureId destina
     if (src.Empty()) return true;
     while (glGetError() != GL_NO_ERROR) {
     }
+    ++dst->version;
     glBindTexture(GL_TEXTURE_2D, dst->texture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, dstRect.x, dstRect.y, src.x, src.y, src.width, src.height);
     if (glGetError() == GL_NO_ERROR) return true;

@@ -46,6 +46,8 @@ class GlRenderer final : public RenderDevice {
     TextureId CreateRenderTarget(const TextureDesc& desc) override;
     void DestroyTexture(TextureId texture) override;
     IntSize TextureSize(TextureId texture) const override;
+    uint32_t ContentVersion(TextureId texture) const override;
+    bool CountsContentVersions() const override { return true; }
     bool RegisterMaterial(const MaterialDesc& material) override;
     bool HasMaterial(const std::string& name) const override;
     RenderStats Render(const DrawList& list, TextureId target = SCREEN_TARGET) override;
@@ -65,6 +67,7 @@ class GlRenderer final : public RenderDevice {
         bool live = false;
         bool opaque = false;     // GL_RGB
         bool alphaOnly = false;  // GL_ALPHA
+        uint32_t version = 0;    // of its pixels
     };
     const Slot* Find(TextureId id) const;
     Slot* Find(TextureId id);

@@ -31,6 +31,7 @@ class HeadlessWindow final : public Window {
     RenderDevice& Device() override { return *renderer_; }
     gl::GlRenderer& Renderer() { return *renderer_; }
     void Present() override;
+    bool KeepsFrame() const override { return !clearAfterPresent_; }
     bool QuitRequested() const override { return quit_; }
     void RequestQuit() override;
 

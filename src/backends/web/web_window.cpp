@@ -61,6 +61,7 @@ std::unique_ptr<WebWindow> WebWindow::Create(const WebWindowOptions& options, Lo
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_TRUE;
     attributes.preserveDrawingBuffer = options.preserveDrawingBuffer ? EM_TRUE : EM_FALSE;
+    w->preserveDrawingBuffer_ = options.preserveDrawingBuffer;
     attributes.failIfMajorPerformanceCaveat = EM_FALSE;
     w->context_ = emscripten_webgl_create_context(w->canvas_.c_str(), &attributes);
     if (w->context_ <= 0) {

@@ -49,6 +49,7 @@ class WebWindow final : public Window {
     IntSize DrawableSize() const override { return drawable_; }
     RenderDevice& Device() override { return *renderer_; }
     void Present() override {}
+    bool KeepsFrame() const override { return preserveDrawingBuffer_; }
     bool QuitRequested() const override { return quit_; }
     void RequestQuit() override { quit_ = true; }
 
@@ -83,6 +84,7 @@ class WebWindow final : public Window {
     PointerIds pointers_;  // by touch identifier
     bool hidden_ = false;
     bool quit_ = false;
+    bool preserveDrawingBuffer_ = false;
     std::function<void(bool)> onVisibility_;
     std::function<void()> onContextLost_;
 };

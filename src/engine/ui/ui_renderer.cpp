@@ -71,15 +71,22 @@ void UiRenderer::Visit(GameObject& object, UiPainter& painter) {
 
 void UiRenderer::Render() {
     rendered_ = false;
+    // In the background (paused, or the window hidden) nothing is drawn at all; coming back,
+    // the whole screen is, since a hidden window may have lost it.
+    if (world_.paused()) {
+        forced_ = true;
+        return;
+    }
     if (!forced_ && !world_.changed()) return;
+    world_.ClearChanged();
     // The world's viewport is in window pixels from the top; targets count from the bottom.
     const Rect vp = world_.viewport();
     const Vec2 window = world_.windowSize();
-    list_.viewport = {static_cast<int>(vp.x), static_cast<int>(window.y - vp.y - vp.height),
+    next_.viewport = {static_cast<int>(vp.x), static_cast<int>(window.y - vp.y - vp.height),
                       static_cast<int>(vp.width), static_cast<int>(vp.height)};
-    list_.clearColor = clearColor;
-    list_.barColor = barColor;
-    DrawListBuilder builder(list_);
+    next_.clearColor = clearColor;
+    next_.barColor = barColor;
+    DrawListBuilder builder(next_);
     UiPainter painter(builder, world_.WorldToScreenMatrix(), font_, fontTexture_);
     for (GameObject* root : world_.Roots()) Visit(*root, painter);
     // Glyphs the labels just asked for, on an atlas that draws them as they are used.
@@ -88,10 +95,46 @@ void UiRenderer::Render() {
         device_.UpdateTexture(fontTexture_, r, &atlas.rgba[static_cast<size_t>(r.y) * atlas.width + r.x],
                               atlas.width);
     if (int open = builder.Finish()) LogError("ui: " + std::to_string(open) + " masks left open; closed");
-    stats_ = device_.Render(list_);
-    world_.ClearChanged();
+
+    // The pixels of each command's texture now, to tell at the next frame which changed.
+    nextVersions_.resize(next_.commands.size());
+    textureChanged_.resize(next_.commands.size());
+    for (size_t i = 0; i < next_.commands.size(); ++i) {
+        nextVersions_[i] = device_.ContentVersion(next_.commands[i].texture);
+        textureChanged_[i] = i >= shownVersions_.size() || nextVersions_[i] != shownVersions_[i];
+    }
+    if (!DrawChanges()) return;
+    std::swap(shown_, next_);
+    std::swap(shownVersions_, nextVersions_);
+    shownValid_ = true;
     forced_ = false;
+}
+
+bool UiRenderer::DrawChanges() {
+    const bool comparable = !forced_ && shownValid_ && device_.CountsContentVersions() &&
+                            next_.viewport == shown_.viewport && next_.clearColor == shown_.clearColor &&
+                            next_.barColor == shown_.barColor;
+    next_.redraw = {};
+    if (comparable) {
+        const ListChange change = CompareLists(shown_, next_, textureChanged_);
+        if (!change.whole) {
+            // Marked, but nothing on the screen differs: nothing to draw or present.
+            if (change.bounds.Empty()) return false;
+            const IntRect& vp = next_.viewport;
+            const int x0 = std::max(change.bounds.x, 0), y0 = std::max(change.bounds.y, 0);
+            const int x1 = std::min(change.bounds.x + change.bounds.width, vp.width);
+            const int y1 = std::min(change.bounds.y + change.bounds.height, vp.height);
+            if (x1 <= x0 || y1 <= y0) return false;  // only off the canvas
+            const double share = double(x1 - x0) * (y1 - y0) / (double(vp.width) * vp.height);
+            if (screenKept_ && share <= PARTIAL_REDRAW_MAX_SHARE)
+                next_.redraw = {vp.x + x0, vp.y + y0, x1 - x0, y1 - y0};
+        }
+    }
+    stats_ = device_.Render(next_);
     rendered_ = true;
+    inFull_ = next_.redraw.Empty();
+    next_.redraw = {};
+    return true;
 }
 
 }  // namespace vindrel

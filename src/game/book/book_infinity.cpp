@@ -233,8 +233,9 @@ void BookInfinity::CaptureScreen() {
     UiRenderer* ui = world().GetSystem<UiRenderer>();
     TextureId taken;
     if (device && ui) {
-        // Render on demand may have skipped this frame; the screen then holds nothing to copy.
-        if (!ui->RenderedThisFrame()) {
+        // Render on demand may have skipped this frame (the screen then holds nothing to copy)
+        // or redrawn only a part of it: the capture is always of a frame drawn in full.
+        if (!ui->RenderedInFull()) {
             ui->Invalidate();
             ui->Render();
         }
