@@ -10,4 +10,5 @@ if ! cmp -s package-lock.json node_modules/.vindrel-lock 2>/dev/null; then
     cp package-lock.json node_modules/.vindrel-lock
 fi
 node tools/web_test.mjs build/web/site build/web-test
+node tools/web_tabs_test.mjs build/web/site
 if [ "${1:-}" = "--bench" ]; then node tools/web_bench.mjs build/web/site; fi

@@ -2,8 +2,9 @@
 // window.vindrelBuild: the content-hashed names of the module, its script and its data, their
 // sizes and the build's version). It checks that the browser can show the game at all, then
 // downloads the module (compiled while it streams), the data and the module's script in
-// parallel with one progress bar, starts the game once all three are in, and hides the loading
-// card as soon as the game draws its own first frame (its loading scene). Once the game scene
+// parallel with one progress bar, starts the game once all three are in and no other tab plays
+// it (see whenAlone), and hides the loading card as soon as the game draws its own first frame
+// (its loading scene). Once the game scene
 // runs it registers the service worker (web/sw.js), so a later visit plays offline. It asks
 // nothing of the player. It also exposes a small read-only hook for tests and measurements:
 // window.vindrel.state() (the game's state dump), .scene() (the scene dump) and .events
@@ -97,6 +98,42 @@
   var probe = document.createElement('canvas');
   if (!(probe.getContext('webgl') || probe.getContext('experimental-webgl'))) { mark('no-webgl'); fail(NO_WEBGL); return; }
 
+  // One tab of the game at a time: two would each save their own progress over the other's
+  // (they share the origin's storage). A tab that finds the game open elsewhere says so and
+  // starts once that tab is closed. Web Locks where the browser has them; otherwise the tabs
+  // ask each other over a broadcast channel.
+  var LOCK = 'vindrel-game';
+  function openElsewhere() {
+    mark('open-elsewhere');
+    status.textContent = '游戏已在另一个标签页中打开。关闭那个标签页后，这里会继续。';
+  }
+  function whenAlone(start) {
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
+        if (lock) { start(); return new Promise(function () {}); }  // held while the page lives
+        openElsewhere();
+        return navigator.locks.request(LOCK, function () { start(); return new Promise(function () {}); });
+      });
+      return;
+    }
+    if (!window.BroadcastChannel) { start(); return; }
+    var channel = new BroadcastChannel(LOCK), playing = false, answered = false;
+    channel.onmessage = function (e) {
+      if (e.data === 'who' && playing) channel.postMessage('here');
+      if (e.data === 'here') answered = true;
+    };
+    (function ask() {
+      answered = false;
+      channel.postMessage('who');
+      setTimeout(function () {
+        if (!answered) { playing = true; start(); return; }
+        openElsewhere();
+        setTimeout(ask, 1000);
+      }, 300);
+    })();
+  }
+  var alone = new Promise(function (resolve) { whenAlone(resolve); });
+
   mark('start');
   var wasm = fetch(build.files.wasm).then(function (r) { return counted(r, 'wasm'); });
   var compiled = WebAssembly.compileStreaming
@@ -109,7 +146,8 @@
   }, 100);
 
   // The script runs the data package's loader at once, so it goes in when the data is here.
-  data.then(function (buffer) {
+  Promise.all([data, alone]).then(function (ready) {
+    var buffer = ready[0];
     mark('data');
     window.Module = {
       canvas: canvas,

@@ -9,6 +9,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/world.h"
+#include "game/foundation/saved_types.h"
 #include "game/stage/automation.h"
 #include "platform/render_device.h"
 #include "platform/window.h"
@@ -54,6 +55,7 @@ AppHost::AppHost(const HostServices& services, HostOptions options) : options_(s
 // side, which adds its own (java, audio) before the set is installed in the World.
 void AppHost::InstallServices(const HostServices& services) {
     assert(services.prefs && "every target brings a saved store");
+    RepairSavedTypes(*services.prefs);  // before anything reads a value or writes one back
     services_.prefs = services.prefs;
     services_.settings = &settings_;
     services_.remoteConfig = remoteConfig_.get();

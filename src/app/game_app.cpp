@@ -12,6 +12,7 @@
 #include "app/replay.h"
 #include "app/scene_dump.h"
 #include "backends/headless/data_dir.h"
+#include "backends/headless/data_dir_lock.h"
 #include "backends/headless/headless_audio.h"
 #include "backends/headless/headless_haptics.h"
 #include "backends/headless/headless_reachability.h"
@@ -102,6 +103,19 @@ int RunGame(const Options& o) {
         return 1;
     }
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    // One game per data folder: two would each save their own progress over the other's.
+    std::string lockError;
+    EnsureDirectory(dataDir, nullptr);  // a folder that cannot be made is the store's to report
+    DataDirLock::Outcome locked;
+    const std::unique_ptr<DataDirLock> lock = DataDirLock::Acquire(dataDir, locked, lockError);
+    if (locked == DataDirLock::Outcome::HeldByOther) {
+        LogError("vindrel: cannot start: " + lockError +
+                 "; two games on one data folder would overwrite each other's progress (close the other "
+                 "one, or give this one its own --data-dir)");
+        return 1;
+    }
+    if (locked == DataDirLock::Outcome::Unavailable)
+        LogWarning("vindrel: " + lockError + "; going on without the data folder's lock");
     SqlitePrefStore store(dataDir, [](std::string_view line) { LogError(line); });
     // The reminders live in the store's file, which the store has opened (and repaired) first.
     SqliteLocalNotifications notifications(dataDir, [](std::string_view line) { LogError(line); });

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "app/tool_text.h"
 #include "backends/headless/data_dir.h"
+#include "backends/headless/data_dir_lock.h"
 #include "backends/headless/sqlite_pref_store.h"
 #include "engine/serial/base64.h"
 #include "engine/serial/nrbf.h"
@@ -99,21 +101,49 @@ int Decode(const std::string& key, const std::string& text) {
     return 0;
 }
 
-int Set(SqlitePrefStore& store, const std::string& key, const std::string& value, const std::string& type) {
+// A change goes through the game's own store, with the folder's lock held: beside a running
+// game it is refused, since the game's next save of the key would undo it.
+int SetCommand(const std::string& dir, const std::string& key, const std::string& value,
+               const std::string& type) {
     std::optional<PrefType> known = KnownPrefType(key);
     if (known && PrefTypeName(*known) != type) {
         return Refuse(key + " holds " + std::string(PrefTypeName(*known)) + " values, not " + type);
     }
+    std::optional<PrefValue> parsed;
     if (type == "int") {
         std::optional<int> v = ParseInt(value);
         if (!v) return Refuse("not a 32-bit integer: " + value);
-        store.SetInt(key, *v);
+        parsed = *v;
     } else if (type == "float") {
         std::optional<float> v = ParseFloat(value);
         if (!v) return Refuse("not a finite number: " + value);
-        store.SetFloat(key, *v);
+        parsed = *v;
     } else {
-        store.SetString(key, value);
+        parsed = value;
+    }
+    std::string error;
+    if (!EnsureDirectory(dir, &error)) {
+        std::fprintf(stderr, "vindrel prefs: cannot create the data folder %s: %s\n", dir.c_str(),
+                     error.c_str());
+        return EXIT_FAILED;
+    }
+    DataDirLock::Outcome outcome;
+    std::unique_ptr<DataDirLock> lock = DataDirLock::Acquire(dir, outcome, error);
+    if (outcome == DataDirLock::Outcome::HeldByOther) {
+        std::fprintf(stderr, "vindrel prefs: %s; close it first, or its next save would undo this change\n",
+                     error.c_str());
+        return EXIT_FAILED;
+    }
+    SqlitePrefStore store(dir, [](std::string_view line) {
+        std::fprintf(stderr, "vindrel prefs: %.*s\n", static_cast<int>(line.size()), line.data());
+    });
+    if (!store.IsPersistent()) return EXIT_FAILED;
+    if (const int* i = std::get_if<int>(&*parsed)) {
+        store.SetInt(key, *i);
+    } else if (const float* f = std::get_if<float>(&*parsed)) {
+        store.SetFloat(key, *f);
+    } else {
+        store.SetString(key, std::get<std::string>(*parsed));
     }
     if (!store.Save()) {
         std::fprintf(stderr, "vindrel prefs: could not save %s\n", store.Path().c_str());
@@ -160,29 +190,27 @@ int RunPrefsCommand(int argc, char** argv) {
     }
 
     const std::string dir = args.dataDir.empty() ? DefaultDataDir() : args.dataDir;
-    const std::string dbPath = (std::filesystem::path(dir) / SqlitePrefStore::FILE_NAME).string();
-    std::error_code ec;
-    // Reading never creates a store where there was none.
-    if (command != "set" && !std::filesystem::exists(dbPath, ec)) {
-        if (command == "list") return 0;
-        return Refuse("no value under " + args.words[1] + " (no store at " + dbPath + ")");
-    }
-    SqlitePrefStore store(dir, [](std::string_view line) {
-        std::fprintf(stderr, "vindrel prefs: %.*s\n", static_cast<int>(line.size()), line.data());
-    });
-    if (!store.IsPersistent()) return EXIT_FAILED;
+    if (command == "set") return SetCommand(dir, args.words[1], args.words[2], *args.type);
 
+    // Reading opens the file read-only: it never creates, repairs or moves a store, so it is
+    // safe beside a running game and on a damaged store (which it reports instead).
+    std::vector<PrefStore::Entry> entries;
+    std::vector<std::string> unreadable;
+    std::string error;
+    if (!SqlitePrefStore::ReadOnly(dir, entries, unreadable, error)) {
+        std::fprintf(stderr, "vindrel prefs: %s\n", error.c_str());
+        return EXIT_FAILED;
+    }
+    for (const std::string& row : unreadable)
+        std::fprintf(stderr, "vindrel prefs: unreadable row %s\n", OneLineField(row).c_str());
     if (command == "list") {
-        for (const PrefStore::Entry& e : store.List()) {
+        for (const PrefStore::Entry& e : entries) {
             std::printf("%s\t%s\t%s\n", OneLineField(e.key).c_str(),
                         std::string(PrefTypeName(e.type)).c_str(), OneLineField(e.value).c_str());
         }
         return 0;
     }
     const std::string& key = args.words[1];
-    if (command == "set") return Set(store, key, args.words[2], *args.type);
-    if (!store.HasKey(key)) return Refuse("no value under " + key);
-    const std::vector<PrefStore::Entry> entries = store.List();
     for (const PrefStore::Entry& e : entries) {
         if (e.key != key) continue;
         if (args.decode) {
@@ -194,6 +222,10 @@ int RunPrefsCommand(int argc, char** argv) {
         std::fputc('\n', stdout);
         return 0;
     }
+    const std::string dbPath = (std::filesystem::path(dir) / SqlitePrefStore::FILE_NAME).string();
+    std::error_code ec;
+    if (!std::filesystem::exists(dbPath, ec))
+        return Refuse("no value under " + key + " (no store at " + dbPath + ")");
     return Refuse("no value under " + key);
 }
 

@@ -2,6 +2,8 @@
 // SDK side (instant) and saved store.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/headless_game.h"
 #include "engine/effects/animator.h"
 #include "engine/log.h"
@@ -99,6 +101,57 @@ TEST_F(StageFlowTest, NextPaysTenCoinsOnePerLandingThenTheNextDay) {
     EXPECT_FALSE(stage().isSucceeded);
     EXPECT_EQ(game->world().FindObject("TotalCoinText")->GetComponent<Text>()->text(), "47");
     EXPECT_TRUE(log.Contains("game iv callback - 02"));
+}
+
+// Coins are whole numbers: a day's ten land one by one at any balance, and the wallet stops at
+// the int limit instead of wrapping round to a debt. A negative saved count reads as none.
+TEST_F(StageFlowTest, TheDaysCoinsLandWholeUpToTheLimit) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    struct Case {
+        int saved;
+        std::vector<int> landings;  // the wallet's values, the loaded one first
+    };
+    const Case cases[] = {
+        {16777217,
+         {16777217, 16777218, 16777219, 16777220, 16777221, 16777222, 16777223, 16777224, 16777225, 16777226,
+          16777227}},
+        {MAX - 3, {MAX - 3, MAX - 2, MAX - 1, MAX}},  // the wallet tells changes only
+        {-5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        prefs.Clear();
+        prefs.SetInt("TotalCoin", c.saved);
+        Start();
+        std::vector<int> seen;
+        Subscription s =
+            TotalCoinObserver::Singleton->Coin.Subscribe([&](int coin) { seen.push_back(coin); });
+        SolveAndNext();
+        EXPECT_EQ(seen, c.landings);
+        EXPECT_EQ(prefs.GetInt("TotalCoin"), c.landings.back());
+        s.Dispose();
+        game.reset();
+    }
+}
+
+// Values edited by hand into the wrong type: a clean number is read as the number the game
+// saves; anything else is kept aside under "<KEY>.unreadable" before the wallet writes its
+// loaded value back, so nothing is silently lost.
+TEST_F(StageFlowTest, HandEditedSavedValuesAreReadOrKeptAside) {
+    prefs.SetString("ClearedLevel", "7");
+    prefs.SetString("TotalCoin", "lots");
+    prefs.SetFloat("RoomLevel", 2.0f);
+    Start();
+    game->RunSeconds(0.5);
+    EXPECT_EQ(Day(), "第8天");
+    EXPECT_EQ(prefs.GetInt("ClearedLevel"), 7);
+    EXPECT_EQ(prefs.GetInt("RoomLevel"), 2);
+    EXPECT_EQ(TotalCoinObserver::Singleton->Coin.Value(), 0);
+    EXPECT_EQ(prefs.GetInt("TotalCoin", -1), 0) << "the wallet wrote its value back";
+    EXPECT_EQ(prefs.GetString("TotalCoin.unreadable"), "lots");
+    EXPECT_TRUE(
+        log.Contains("saved values: TotalCoin holds the string \"lots\", which is no int; it reads as "
+                     "unset, and a copy is kept under TotalCoin.unreadable"));
 }
 
 // Without an answer to the interstitial the game may stay on the solved day, but the day's

@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace vindrel {
 namespace {
@@ -263,20 +266,149 @@ TEST_F(SqlitePrefStoreTest, AnUnusableFolderLeavesAWorkingInMemoryStore) {
     EXPECT_LE(errors_.size(), 6u);
 }
 
-TEST_F(SqlitePrefStoreTest, RowsWrittenByOthersThatCannotBeReadAreSkipped) {
+// Rows edited by hand: one whose text is a clean number of its type is read; any other is
+// copied aside under "<KEY>.unreadable" at open, so the game's next write of the key (the
+// wallet writes its loaded value back at once) loses nothing.
+TEST_F(SqlitePrefStoreTest, EditedRowsAreReadWhenCleanAndCopiedAsideOtherwise) {
     Open()->SetInt("good", 1);
-    Sql("INSERT INTO prefs VALUES ('bad int', 'int', 'abc'); INSERT INTO prefs VALUES ('big', 'int', "
+    Sql("INSERT INTO prefs VALUES ('text int', 'int', '7'); INSERT INTO prefs VALUES ('text float', 'float', "
+        "'0.5');"
+        "INSERT INTO prefs VALUES ('number string', 'string', 12);"
+        "INSERT INTO prefs VALUES ('bad int', 'int', 'abc'); INSERT INTO prefs VALUES ('big', 'int', "
         "9999999999);"
-        "INSERT INTO prefs VALUES ('odd', 'blob', 1);");
+        "INSERT INTO prefs VALUES ('padded', 'int', ' 7'); INSERT INTO prefs VALUES ('odd', 'blob', 1);"
+        "INSERT INTO prefs VALUES ('bad int.unreadable', 'string', 'an older copy');");
     auto store = Open();
     EXPECT_EQ(store->GetInt("good"), 1);
-    EXPECT_FALSE(store->HasKey("bad int"));
-    EXPECT_FALSE(store->HasKey("big"));
-    EXPECT_EQ(errors_.size(), 3u);
+    EXPECT_EQ(store->GetInt("text int"), 7);
+    EXPECT_EQ(store->GetFloat("text float"), 0.5f);
+    EXPECT_EQ(store->GetString("number string"), "12");
+    for (const char* key : {"bad int", "big", "padded", "odd"}) EXPECT_FALSE(store->HasKey(key)) << key;
+    EXPECT_EQ(store->GetString("bad int.unreadable"), "an older copy");
+    EXPECT_EQ(store->GetString("bad int.unreadable.2"), "abc");
+    EXPECT_EQ(store->GetString("big.unreadable"), "9999999999");
+    EXPECT_EQ(store->GetString("padded.unreadable"), " 7");
+    EXPECT_EQ(store->GetString("odd.unreadable"), "1");
+    ASSERT_EQ(errors_.size(), 4u);
+    EXPECT_NE(errors_[0].find("cannot be read as int ('abc')"), std::string::npos) << errors_[0];
     EXPECT_TRUE(Asides().empty());
-    store->SetInt("bad int", 2);  // the game's write replaces the row
+    store->SetInt("bad int", 2);  // the game's write replaces the row; the copy stays
     store.reset();
-    EXPECT_EQ(Open()->GetInt("bad int"), 2);
+    errors_.clear();
+    store = Open();
+    EXPECT_EQ(store->GetInt("bad int"), 2);
+    EXPECT_EQ(store->GetString("bad int.unreadable.2"), "abc");
+    EXPECT_FALSE(store->HasKey("bad int.unreadable.3")) << "a row still unreadable is not copied twice";
+    EXPECT_EQ(errors_.size(), 3u);
+}
+
+// Another program holding the database past one attempt's busy timeout delays the start; it
+// neither costs the session nor moves the store aside.
+TEST_F(SqlitePrefStoreTest, ALockHeldPastTheBusyTimeoutIsWaitedOut) {
+    Open()->SetInt("ClearedLevel", 5);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // past one attempt's 2 s
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    auto store = Open();
+    holder.join();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("ClearedLevel"), 5);
+    EXPECT_TRUE(Asides().empty());
+    ASSERT_EQ(errors_.size(), 2u);
+    EXPECT_NE(errors_[0].find("progress is not being saved until it opens"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[1].find("progress is saved again"), std::string::npos) << errors_[1];
+}
+
+// Runs `body` in a child process as a user other than the store's owner (root can read any
+// file, so the tests' root drops to nobody) and returns what it printed.
+std::string AsAnotherUser(const std::string& dir, const std::function<std::string()>& body) {
+    fs::permissions(dir, fs::perms::all);
+    int out[2];
+    if (pipe(out) != 0) return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        const std::string text = body();
+        const bool written = write(out[1], text.data(), text.size()) == ssize_t(text.size());
+        _exit(written ? 0 : 4);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed";
+}
+
+// Permission problems are not damage: a store this user may not read stays where it is, and
+// one it may only read saves once it may be written, within the same run.
+TEST_F(SqlitePrefStoreTest, PermissionProblemsNeverMoveTheStoreAside) {
+    Open()->SetInt("ClearedLevel", 9);
+    const std::uintmax_t size = fs::file_size(DbPath());
+    fs::permissions(DbPath(), fs::perms::none);
+    const std::string unreadable = AsAnotherUser(dir_, [this] {
+        std::string lines;
+        SqlitePrefStore store(
+            dir_, [&](std::string_view line) { lines += std::string(line) + "\n"; },
+            SqliteOpenPolicy{.busyTimeoutMs = 100, .startWaitSeconds = 0.3});
+        return std::string(store.IsPersistent() ? "persistent\n" : "in memory\n") + lines;
+    });
+    EXPECT_EQ(unreadable.rfind("in memory\n", 0), 0u) << unreadable;
+    EXPECT_NE(unreadable.find("Permission denied"), std::string::npos) << unreadable;
+    EXPECT_NE(unreadable.find("progress is not being saved until it can be opened"), std::string::npos)
+        << unreadable;
+    EXPECT_TRUE(Asides().empty());
+    ASSERT_TRUE(fs::exists(DbPath()));
+    EXPECT_EQ(fs::file_size(DbPath()), size);
+
+    // Read-only for its owner, who makes it writable during the run.
+    fs::permissions(DbPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(chown(DbPath().c_str(), geteuid() == 0 ? 65534 : geteuid(), geteuid() == 0 ? 65534 : getegid()),
+              0);
+    const std::string readOnly = AsAnotherUser(dir_, [this] {
+        std::string lines;
+        SqlitePrefStore store(dir_, [&](std::string_view line) { lines += std::string(line) + "\n"; });
+        store.SetInt("ClearedLevel", store.GetInt("ClearedLevel") + 1);
+        const bool before = store.Save();
+        fs::permissions(DbPath(), fs::perms::owner_read | fs::perms::owner_write);
+        const bool after = store.Save();
+        return std::string(before ? "saved" : "not saved") + (after ? " saved\n" : " not saved\n") + lines;
+    });
+    EXPECT_EQ(readOnly.rfind("not saved saved\n", 0), 0u) << readOnly;
+    EXPECT_NE(readOnly.find("read-only for this user; progress is not being saved"), std::string::npos)
+        << readOnly;
+    EXPECT_EQ(Open()->GetInt("ClearedLevel"), 10);
+    EXPECT_TRUE(Asides().empty());
+}
+
+// The read-only reading of the support tools changes nothing, a damaged file included.
+TEST_F(SqlitePrefStoreTest, ReadOnlyReadingChangesNothing) {
+    std::vector<PrefStore::Entry> entries;
+    std::vector<std::string> unreadable;
+    std::string error;
+    EXPECT_TRUE(SqlitePrefStore::ReadOnly(dir_ + "/absent", entries, unreadable, error));
+    EXPECT_FALSE(fs::exists(dir_ + "/absent"));
+
+    Open()->SetInt("ClearedLevel", 3);
+    Sql("INSERT INTO prefs VALUES ('bad', 'int', 'abc');");
+    ASSERT_TRUE(SqlitePrefStore::ReadOnly(dir_, entries, unreadable, error)) << error;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].value, "3");
+    EXPECT_EQ(unreadable, std::vector<std::string>{"bad (type int): abc"});
+
+    std::ofstream(DbPath(), std::ios::trunc) << std::string(5000, 'x');
+    EXPECT_FALSE(SqlitePrefStore::ReadOnly(dir_, entries, unreadable, error));
+    EXPECT_NE(error.find("cannot read " + DbPath()), std::string::npos) << error;
+    EXPECT_EQ(fs::file_size(DbPath()), 5000u);
+    EXPECT_TRUE(Asides().empty());
 }
 
 }  // namespace

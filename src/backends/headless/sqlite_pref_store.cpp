@@ -3,21 +3,27 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "backends/headless/data_dir.h"
+#include "platform/pref_repair.h"
 
 namespace vindrel {
 
 namespace {
 
-constexpr int BUSY_TIMEOUT_MS = 2000;
 constexpr const char* SIBLING_SUFFIXES[] = {"-journal", "-wal", "-shm"};
 
 std::string Message(sqlite3* db, int rc) {
@@ -42,63 +48,103 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-std::optional<PrefValue> ReadRow(sqlite3_stmt* row) {
-    const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-    const std::string_view type = typeText ? typeText : "";
-    const int valueType = sqlite3_column_type(row, 2);
-    if (type == "int" && valueType == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_column_int64(row, 2);
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-            return PrefValue(static_cast<int>(v));
-        }
-    } else if (type == "float" && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
-        return PrefValue(static_cast<float>(sqlite3_column_double(row, 2)));
-    } else if (type == "float" && valueType == SQLITE_TEXT) {
-        // Non-finite floats are stored as text (SQLite turns a NaN REAL into NULL).
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-        char* end = nullptr;
-        const float v = std::strtof(text, &end);
-        if (end != text && *end == '\0' && !std::isfinite(v)) return PrefValue(v);
-    } else if (type == "string" && valueType == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-        return PrefValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 2))));
-    }
+// The bytes of a column (text, or a blob's bytes); "" for NULL.
+std::string ColumnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, column))) : std::string();
+}
+
+std::optional<PrefType> TypeNamed(std::string_view name) {
+    for (PrefType t : {PrefType::Int, PrefType::Float, PrefType::String})
+        if (PrefTypeName(t) == name) return t;
     return std::nullopt;
+}
+
+// A row (key, type, value) as the type its type column names. A value stored in another form
+// (an edited row: the text '7' under type int) is read when its text is a clean number.
+std::optional<PrefValue> ReadRow(sqlite3_stmt* row) {
+    const std::optional<PrefType> type = TypeNamed(ColumnText(row, 1));
+    const int valueType = sqlite3_column_type(row, 2);
+    if (!type || valueType == SQLITE_NULL) return std::nullopt;
+    if (*type == PrefType::Int && valueType == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+        return PrefValue(static_cast<int>(v));
+    }
+    if (*type == PrefType::Float && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
+        const double v = sqlite3_column_double(row, 2);
+        const float f = static_cast<float>(v);
+        if (std::isfinite(v) && !std::isfinite(f)) return std::nullopt;  // beyond a float's range
+        return PrefValue(f);
+    }
+    // Non-finite floats are stored as text (SQLite turns a NaN REAL into NULL); strings may
+    // come as blobs from other writers.
+    return ParsePrefValueText(*type, ColumnText(row, 2));
+}
+
+// At most this many unreadable rows are reported one by one.
+constexpr int REPORTED_ROWS = 5;
+
+std::string Shortened(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return text.size() > 40 ? text.substr(0, 40) + "..." : text;
 }
 
 }  // namespace
 
-SqlitePrefStore::SqlitePrefStore(std::string folder, PrefErrorReporter reportError)
+SqlitePrefStore::SqlitePrefStore(std::string folder, PrefErrorReporter reportError, OpenPolicy policy)
     : CachedPrefStore(std::move(reportError)),
+      policy_(policy),
       folder_(std::move(folder)),
       path_((std::filesystem::path(folder_) / FILE_NAME).string()) {
     std::string error;
     if (!EnsureDirectory(folder_, &error)) {
         unavailableReason_ = "cannot create the data folder " + folder_ + ": " + error;
-        Report("PrefStore: " + unavailableReason_ + "; saved values are kept in memory for this run");
+        Report("PrefStore: " + unavailableReason_ +
+               "; progress is not being saved: this run's values are kept in memory");
         return;
     }
-    const bool existed = Exists(path_);
-    OpenResult result = OpenAndLoad(&error);
-    if (result == OpenResult::Unusable && existed) {
-        const std::string reason = error;
-        if (SetAside(&error)) {
-            Report("PrefStore: " + path_ + " is unusable (" + reason + "); moved it to " + setAsidePath_ +
-                   " and started a fresh store");
-            result = OpenAndLoad(&error);
-        } else {
-            error = reason + "; moving it aside failed: " + error;
-            result = OpenResult::Unavailable;
+    const auto start = std::chrono::steady_clock::now();
+    double delay = 0.1;
+    bool announced = false;
+    for (;;) {
+        const bool existed = Exists(path_);
+        OpenResult result = OpenAndLoad(&error);
+        if (result == OpenResult::Damaged && existed) {
+            const std::string reason = error;
+            if (SetAside(&error)) {
+                Report("PrefStore: " + path_ + " is damaged (" + reason + "); moved it to " + setAsidePath_ +
+                       " and started a fresh store");
+                result = OpenAndLoad(&error);
+            } else {
+                error = reason + "; moving it aside failed: " + error;
+                result = OpenResult::Unavailable;
+            }
         }
+        if (result == OpenResult::Ok) break;
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (result == OpenResult::Damaged || waited + delay > policy_.startWaitSeconds) {
+            unavailableReason_ = "cannot use " + path_ + ": " + error;
+            Report("PrefStore: " + unavailableReason_ +
+                   "; progress is not being saved until it can be opened: this run's values are kept in "
+                   "memory (start the game again once it is free and readable)");
+            return;
+        }
+        if (!announced) {
+            announced = true;
+            Report("PrefStore: cannot open " + path_ + " for now (" + error +
+                   "); progress is not being saved until it opens; retrying");
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+        delay = std::min(delay * 2, 2.0);
     }
-    if (result != OpenResult::Ok) {
-        unavailableReason_ = "cannot use " + path_ + ": " + error;
-        Report("PrefStore: " + unavailableReason_ + "; saved values are kept in memory for this run");
-        return;
-    }
+    if (announced) Report("PrefStore: " + path_ + " is open; progress is saved again");
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        Report("PrefStore: " + path_ + " is read-only; changes will not be saved");
+        Report("PrefStore: " + path_ +
+               " is read-only for this user; progress is not being saved until it can be written");
     }
+    CopyAsideUnreadable();
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
@@ -106,73 +152,180 @@ SqlitePrefStore::~SqlitePrefStore() {
     Close();
 }
 
-SqlitePrefStore::OpenResult SqlitePrefStore::OpenAndLoad(std::string* error) {
-    cache_.Clear();
+SqlitePrefStore::OpenResult SqlitePrefStore::Open(int flags, std::string* error) {
     const bool existed = Exists(path_);
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     auto fail = [&](int code, std::string text) {
         *error = std::move(text);
         Close();
-        cache_.Clear();
-        if (IsContentError(code)) return OpenResult::Unusable;
-        // An existing file that SQLite cannot open at all (a folder, no permission) is unusable.
-        if ((code & 0xff) == SQLITE_CANTOPEN && existed) return OpenResult::Unusable;
+        if (IsContentError(code)) return OpenResult::Damaged;
+        if ((code & 0xff) == SQLITE_CANTOPEN && existed) {
+            std::error_code ec;
+            // A folder in the file's place can never be a store; anything else (no permission,
+            // a full or failing disk) may pass.
+            if (std::filesystem::is_directory(path_, ec)) return OpenResult::Damaged;
+            if (access(path_.c_str(), R_OK | W_OK) != 0) *error += std::string(": ") + std::strerror(errno);
+        }
         return OpenResult::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc, Message(db_, rc));
-    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+    sqlite3_busy_timeout(db_, policy_.busyTimeoutMs);
     // The first statements read the header, so a file that is not a database fails here.
-    if (!Exec(db_, "PRAGMA journal_mode=DELETE", &rc) || !Exec(db_, "PRAGMA synchronous=FULL", &rc)) {
+    if (!Exec(db_, "PRAGMA journal_mode=DELETE", &rc) || !Exec(db_, "PRAGMA synchronous=FULL", &rc))
         return fail(rc, Message(db_, rc));
-    }
-
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail(rc, Message(db_, rc));
     std::string verdict;
     int rows = 0;
-    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
-        if (rows++ == 0) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-            verdict = text ? text : "";
-        }
-    }
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW)
+        if (rows++ == 0) verdict = ColumnText(check, 0);
     sqlite3_finalize(check);
     if (rc != SQLITE_DONE) return fail(rc, Message(db_, rc));
     if (rows != 1 || verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + verdict);
-
     if (!Exec(db_,
               "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
               "value NOT NULL)",
-              &rc)) {
+              &rc))
         return fail(rc, Message(db_, rc));
-    }
-
-    sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, Message(db_, rc));
-    int skipped = 0;
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        std::optional<PrefValue> value = key ? ReadRow(select) : std::nullopt;
-        if (!value) {
-            // Written by something else; the game's next write of the key replaces it.
-            if (skipped++ < 5)
-                Report(std::string("PrefStore: ignoring unreadable row for key '") + (key ? key : "(null)") +
-                       "' in " + path_);
-            continue;
-        }
-        cache_.Put(key, std::move(*value));
-    }
-    sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return fail(rc, Message(db_, rc));
-
     rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
                             &upsert_, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr);
     if (rc != SQLITE_OK) return fail(rc, Message(db_, rc));
     return OpenResult::Ok;
+}
+
+SqlitePrefStore::OpenResult SqlitePrefStore::OpenAndLoad(std::string* error) {
+    cache_.Clear();
+    unreadable_.clear();
+    const OpenResult opened = Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (opened != OpenResult::Ok) return opened;
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        if (sqlite3_column_type(select, 0) == SQLITE_NULL) continue;  // no key the game could ask for
+        const std::string key = ColumnText(select, 0);
+        if (std::optional<PrefValue> value = ReadRow(select))
+            cache_.Put(key, std::move(*value));
+        else
+            unreadable_.push_back({key, ColumnText(select, 1), ColumnText(select, 2)});
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        *error = Message(db_, rc);
+        Close();
+        cache_.Clear();
+        return IsContentError(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    }
+    return OpenResult::Ok;
+}
+
+void SqlitePrefStore::CopyAsideUnreadable() {
+    if (unreadable_.empty()) return;
+    int reported = 0;
+    for (const UnreadableRow& row : unreadable_) {
+        const std::string copy = UnreadableCopyKey(
+            row.key, row.value, [this](const std::string& k) { return cache_.HasKey(k); },
+            [this](const std::string& k) { return cache_.GetString(k); });
+        if (!cache_.HasKey(copy)) SetString(copy, row.value);
+        if (reported++ < REPORTED_ROWS)
+            Report("PrefStore: the saved value of '" + Shortened(row.key) + "' in " + path_ +
+                   " cannot be read as " + Shortened(row.type) + " ('" + Shortened(row.value) +
+                   "'); it reads as unset, and a copy is kept under '" + Shortened(copy) + "'");
+    }
+    if (reported > REPORTED_ROWS)
+        Report("PrefStore: " + std::to_string(reported - REPORTED_ROWS) + " more unreadable value(s) in " +
+               path_ + " copied aside the same way");
+    // Before anything writes the keys back; a copy that cannot be written yet stays pending and
+    // goes in the same transaction as the first write of its key.
+    Commit();
+}
+
+bool SqlitePrefStore::ReopenForWriting() {
+    sqlite3_stmt* oldUpsert = upsert_;
+    sqlite3_stmt* oldRemove = remove_;
+    sqlite3* old = db_;
+    db_ = nullptr;
+    upsert_ = remove_ = nullptr;
+    std::string error;
+    if (Open(SQLITE_OPEN_READWRITE, &error) == OpenResult::Ok && sqlite3_db_readonly(db_, "main") == 0) {
+        sqlite3_finalize(oldUpsert);
+        sqlite3_finalize(oldRemove);
+        sqlite3_close_v2(old);
+        Report("PrefStore: " + path_ + " can be written again; progress is saved again");
+        return true;
+    }
+    Close();
+    db_ = old;
+    upsert_ = oldUpsert;
+    remove_ = oldRemove;
+    return false;
+}
+
+bool SqlitePrefStore::ReadOnly(const std::string& folder, std::vector<Entry>& out,
+                               std::vector<std::string>& unreadable, std::string& error) {
+    out.clear();
+    unreadable.clear();
+    const std::string path = (std::filesystem::path(folder) / FILE_NAME).string();
+    if (!Exists(path)) return true;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string why;
+    if (rc != SQLITE_OK) {
+        why = Message(db, rc);
+        if (access(path.c_str(), R_OK) != 0) why += std::string(": ") + std::strerror(errno);
+    } else {
+        sqlite3_busy_timeout(db, OpenPolicy{}.busyTimeoutMs);
+    }
+    MemoryPrefStore values;
+    auto step = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& onRow) {
+        if (!why.empty()) return;
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            onRow(stmt);
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) why = Message(db, sqlite3_extended_errcode(db));
+    };
+    std::string verdict;
+    step("PRAGMA integrity_check", [&](sqlite3_stmt* s) {
+        if (verdict.empty()) verdict = ColumnText(s, 0);
+    });
+    if (why.empty() && verdict != "ok") {
+        why = "it is damaged (integrity check: " + Shortened(verdict) +
+              "); the game moves it aside and starts a fresh store at its next start";
+        rc = SQLITE_CORRUPT;
+    }
+    bool hasTable = false;
+    step("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+         [&](sqlite3_stmt*) { hasTable = true; });
+    if (hasTable) {
+        step("SELECT key, type, value FROM prefs", [&](sqlite3_stmt* s) {
+            if (sqlite3_column_type(s, 0) == SQLITE_NULL) return;
+            if (std::optional<PrefValue> v = ReadRow(s))
+                values.Put(ColumnText(s, 0), std::move(*v));
+            else
+                unreadable.push_back(Shortened(ColumnText(s, 0)) + " (type " + Shortened(ColumnText(s, 1)) +
+                                     "): " + Shortened(ColumnText(s, 2)));
+        });
+    }
+    if (!why.empty()) {
+        const int primary = sqlite3_extended_errcode(db);
+        error = "cannot read " + path + ": " + why;
+        if (primary == SQLITE_READONLY_ROLLBACK)
+            error += " (a game stopped in the middle of saving; starting the game once repairs it)";
+        else if ((primary & 0xff) == SQLITE_BUSY)
+            error += " (another program is writing it; try again)";
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_close_v2(db);
+    out = values.List();
+    return true;
 }
 
 bool SqlitePrefStore::SetAside(std::string* error) {
@@ -203,6 +356,11 @@ bool SqlitePrefStore::WritePending(const KeySet& pending) {
     if (!db_) {
         Report("PrefStore: " + std::to_string(pending.size()) +
                " change(s) not saved: " + unavailableReason_);
+        return false;
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1 && !ReopenForWriting()) {
+        Report("PrefStore: " + std::to_string(pending.size()) + " change(s) not saved: " + path_ +
+               " is read-only for this user; they stay pending");
         return false;
     }
     int rc = SQLITE_OK;

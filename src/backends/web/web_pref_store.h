@@ -19,8 +19,9 @@
 // A document that cannot be read is copied to "<STORAGE_KEY>.corrupt-<UTC timestamp>" and a
 // fresh store starts; unreadable entries are skipped with a report. Without usable storage
 // (disabled, blocked in a private window) the store keeps working in memory for the run and
-// every save reports that nothing was saved. Two tabs of the game share the document: the
-// last commit wins. Single-threaded: the page's main thread owns it.
+// every save reports that nothing was saved. Tabs of one origin would share the document, so
+// the page starts the game in one tab at a time (web/vindrel_page.js). Single-threaded: the page's main
+// thread owns it.
 #pragma once
 #include <functional>
 #include <optional>

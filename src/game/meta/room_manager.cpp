@@ -14,6 +14,7 @@
 #include "game/config/remote_config_data_store.h"
 #include "game/foundation/cleared_stage_level.h"
 #include "game/foundation/room_level.h"
+#include "game/foundation/total_coin.h"
 #include "game/foundation/total_coin_observer.h"
 #include "game/notify/firebase_event_sender.h"
 #include "game/sdk/wbn_sdk_manager.h"
@@ -225,7 +226,7 @@ void RoomManager::OnBuyClicked() {
     TotalCoinObserver* wallet = TotalCoinObserver::Singleton.In(world()).get();
     if (!wallet) return;
     RoomLevel::Value = level + 1;
-    wallet->Coin.SetValue(balance - price);
+    wallet->Coin.SetValue(TotalCoin::Add(balance, -price));
     ActivateNewRoomItem(level + 1);
 }
 

@@ -47,9 +47,10 @@ void DiamondAnimator::PlayAnimation(int prevCount, int nextCount) {
 
 void DiamondAnimator::Land(int index, int count, int prevCount, int nextCount) {
     if (GameObject* coin = Diamonds[size_t(index)].get()) coin->SetActive(false);
-    // In float, as the wallet's step is defined: with 10 coins and 10 coins paid, one a landing.
-    float t = float(index + 1) / float(count);
-    int value = int(float(prevCount) + float(nextCount - prevCount) * t);
+    // The share of the payment landed so far, in whole coins (a float loses coins past 2^24):
+    // with 10 coins and 10 coins paid, one a landing; the last landing pays the rest.
+    const int64_t paid = (int64_t(nextCount) - prevCount) * (index + 1) / count;
+    const int value = int(int64_t(prevCount) + paid);
     if (TotalCoinObserver* wallet = TotalCoinObserver::Singleton.get()) wallet->Coin.SetValue(value);
     if (TapticActiveManager* taptic = TapticActiveManager::Instance(world())) taptic->Impact();
     GameSound::Play(GameSound::COIN);

@@ -12,6 +12,7 @@
 #include "game/config/static_online_params.h"
 #include "game/foundation/cleared_stage_level.h"
 #include "game/foundation/singletons.h"
+#include "game/foundation/total_coin.h"
 #include "game/foundation/total_coin_observer.h"
 #include "game/foundation/wbn_utils.h"
 #include "game/meta/present_progress.h"
@@ -250,7 +251,7 @@ void StageManager::OnNextClicked() {
     SetShown(_myAppVideoClip, false);
     int p = TotalCoinObserver::Singleton ? TotalCoinObserver::Singleton->Coin.Value() : 0;
     if (!_dAnim) return;
-    _dAnim->PlayAnimation(p, p + stageAddCoin);
+    _dAnim->PlayAnimation(p, TotalCoin::Add(p, stageAddCoin));
     _dAnim->OnAnimEnd()
         .First()
         .Delay(0.2, world())

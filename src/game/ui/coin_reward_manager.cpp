@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "game/foundation/instagram_follow_button_tapped.h"
+#include "game/foundation/total_coin.h"
 #include "game/foundation/total_coin_observer.h"
 #include "game/ui/settings_panel.h"
 #include "game/ui/url_link.h"
@@ -28,7 +29,7 @@ void CoinRewardManager::OnFollowLinkClicked() {
             LogError("CoinRewardManager: no wallet here; the follow reward stays unpaid");
             return;
         }
-        wallet->Coin.SetValue(wallet->Coin.Value() + INSTA_RWD);
+        wallet->Coin.SetValue(TotalCoin::Add(wallet->Coin.Value(), INSTA_RWD));
     }
     InstagramFollowButtonTapped::Value = true;
     Prefs().Save();  // the coins and the paid mark reach the disk together

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 #include "backends/headless/sqlite_pref_store.h"
 #include "game/foundation/prefs_utility.h"
@@ -158,6 +159,36 @@ TEST_F(PrefsCommandTest, RefusesBadUsageUnknownKeysAndBadValues) {
         EXPECT_TRUE(r.out.empty()) << joined;
     }
     EXPECT_EQ(RunPrefs({"get", "ClearedLevel"}).out, "3\n");  // nothing above changed the store
+}
+
+// Reading never changes the store: a damaged or locked one is reported, not repaired, and the
+// command fails with the reason.
+TEST_F(PrefsCommandTest, ReadingAStoreItCannotReadFailsAndChangesNothing) {
+    fs::create_directories(dir_);
+    std::ofstream(dir_ + "/prefs.db") << std::string(5000, 'x');
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list"}, {"get", "ClearedLevel"}, {"get", "--decode", "unlock"}}) {
+        const CommandResult r = RunPrefs(args);
+        EXPECT_EQ(r.code, 1) << args[0];
+        EXPECT_NE(r.err.find("vindrel prefs: cannot read " + dir_ + "/prefs.db"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir_)) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"prefs.db"});
+    EXPECT_EQ(Slurp(dir_ + "/prefs.db"), std::string(5000, 'x'));
+
+    fs::remove(dir_ + "/prefs.db");
+    ASSERT_EQ(RunPrefs({"set", "ClearedLevel", "3", "--type", "int"}).code, 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ + "/prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const CommandResult locked = RunPrefs({"list"});
+    EXPECT_EQ(locked.code, 1);
+    EXPECT_NE(locked.err.find("try again"), std::string::npos) << locked.err;
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(RunPrefs({"list"}).out, "ClearedLevel\tint\t3\n");
 }
 
 TEST_F(PrefsCommandTest, ReadingAMissingFolderCreatesNothing) {
