@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -46,10 +47,21 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
+bool WriteText(const std::string& what, const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
+    out.close();
+    if (!out) LogError(what + ": cannot write " + path);
     return bool(out);
+}
+
+// Where a replay's output event writes: inside `outDir` (the parser keeps files relative and
+// free of ".."), its folders made as needed.
+std::string ReplayOutputPath(const std::string& outDir, const std::string& file) {
+    const std::filesystem::path path = std::filesystem::path(outDir) / file;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    return path.string();
 }
 
 bool Screenshot(RenderDevice& device, IntSize size, const std::string& path) {
@@ -71,7 +83,14 @@ int RunGame(const Options& o) {
         return 2;
     }
     std::vector<ReplayEvent> replayEvents;
+    std::string outDir = o.outDir;
     if (!o.replayFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.replayFile, ec)) {
+            std::fprintf(stderr, "vindrel: --replay %s is a folder; it wants a replay file (JSON Lines)\n",
+                         o.replayFile.c_str());
+            return 2;
+        }
         std::ifstream in(o.replayFile, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "vindrel: cannot read replay %s\n", o.replayFile.c_str());
@@ -84,6 +103,9 @@ int RunGame(const Options& o) {
             std::fprintf(stderr, "vindrel: %s\n", error.c_str());
             return 2;
         }
+        // A replay writes only inside the folder the command line names, by default its own.
+        if (outDir.empty()) outDir = std::filesystem::path(o.replayFile).parent_path().string();
+        if (outDir.empty()) outDir = ".";
     }
     bool headlessRun = o.headless;
     if (!headlessRun && !HasDisplay()) {
@@ -192,12 +214,14 @@ int RunGame(const Options& o) {
     // The demo ads are drawn over the game when played (or asked for by name headless).
     if (!headlessRun || o.ads == "demo") host.sdk()->AttachAdCard(world);
 
-    // Screenshots read the frame just drawn, before it is presented.
-    std::string pendingShot;
+    // Screenshots read the frame just drawn, before it is presented. Any output that cannot be
+    // written fails the run (after the run, so the others are still written).
+    bool outputFailed = false;
+    std::vector<std::string> pendingShots;
     world.AddPhaseHook(FramePhase::Render, [&] {
-        if (pendingShot.empty()) return;
-        Screenshot(host.window()->Device(), host.window()->DrawableSize(), pendingShot);
-        pendingShot.clear();
+        for (const std::string& shot : pendingShots)
+            outputFailed |= !Screenshot(host.window()->Device(), host.window()->DrawableSize(), shot);
+        pendingShots.clear();
     });
     ReplayPlayer replay(std::move(replayEvents));
     ReplayHost replayHost;
@@ -230,11 +254,16 @@ int RunGame(const Options& o) {
     };
     replayHost.screenshot = [&](const std::string& file) {
         host.ui()->Invalidate();
-        pendingShot = file;
+        pendingShots.push_back(ReplayOutputPath(outDir, file));
     };
-    replayHost.dumpState = [&](const std::string& file) { WriteText(file, host.StateJson().dump(2)); };
+    replayHost.dumpState = [&](const std::string& file) {
+        outputFailed |= !WriteText("dump-state", ReplayOutputPath(outDir, file), host.StateJson().dump(2));
+    };
     replayHost.quit = [&] { world.RequestQuit(); };
 
+    // The replay's clock and the run's end count from the first frame of the scene played: the
+    // game scene (which the loading scene hands over to), or the scene asked for.
+    const std::string playedScene = scene == FIRST_SCENE ? "GameScene" : scene;
     double gameStart = -1;
     int frame = 0;
     const double endAfter = replay.EndTime() + 2.0;
@@ -242,7 +271,7 @@ int RunGame(const Options& o) {
         if (o.frames >= 0 && frame >= o.frames) break;
         if (headlessRun) {
             double frameTime = world.time().unscaledTime + o.fixedDt;
-            if (gameStart < 0 && world.activeSceneName() == "GameScene") gameStart = frameTime;
+            if (gameStart < 0 && world.activeSceneName() == playedScene) gameStart = frameTime;
             double now = gameStart < 0 ? -1 : frameTime - gameStart;
             if (now >= 0) replay.Step(now, replayHost);
             if (o.frames < 0 && now >= endAfter) break;
@@ -260,10 +289,15 @@ int RunGame(const Options& o) {
         host.Frame();
     }
     if (!o.screenshot.empty())
-        Screenshot(host.window()->Device(), host.window()->DrawableSize(), o.screenshot);
-    if (!o.dumpState.empty()) WriteText(o.dumpState, host.StateJson().dump(2));
-    if (!o.dumpScene.empty()) WriteText(o.dumpScene, SceneDumpJson(world).dump(2));
+        outputFailed |= !Screenshot(host.window()->Device(), host.window()->DrawableSize(), o.screenshot);
+    if (!o.dumpState.empty()) outputFailed |= !WriteText("dump-state", o.dumpState, host.StateJson().dump(2));
+    if (!o.dumpScene.empty())
+        outputFailed |= !WriteText("dump-scene", o.dumpScene, SceneDumpJson(world).dump(2));
     store.Save();
+    if (outputFailed) {
+        LogError("vindrel: an output of this run could not be written (see above)");
+        return 1;
+    }
     return 0;
 }
 

@@ -29,6 +29,7 @@ const char* UsageText() {
            "  --data-dir DIR      folder of the saved store (default $XDG_DATA_HOME/vindrel)\n"
            "  --log FILE          also append log lines to FILE\n"
            "  --replay FILE       play input events from a JSON Lines file\n"
+           "  --out-dir DIR       where the replay's screenshots and dumps go (default: its folder)\n"
            "  --frames N          stop after N frames\n"
            "  --fixed-dt S        headless frame time in seconds (default 1/60)\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
@@ -87,12 +88,24 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v)) return false;
             char* end = nullptr;
             o.fixedDt = std::strtod(v.c_str(), &end);
-            if (*end != '\0' || !(o.fixedDt > 0 && o.fixedDt <= 1)) {
-                error = "--fixed-dt wants seconds between 0 and 1";
+            // Below a millisecond a second of play takes thousands of frames; above 1 s it is no frame rate.
+            if (*end != '\0' || !(o.fixedDt >= 0.001 && o.fixedDt <= 1)) {
+                error = "--fixed-dt wants seconds from 0.001 to 1";
                 return false;
             }
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            if (o.dataDir.empty()) {
+                // Not the default folder: that would be the player's own saved progress.
+                error = "--data-dir wants a folder name (leave the option out for the default folder)";
+                return false;
+            }
+        } else if (arg == "--out-dir") {
+            if (!value(o.outDir)) return false;
+            if (o.outDir.empty()) {
+                error = "--out-dir wants a folder name";
+                return false;
+            }
         } else if (arg == "--log") {
             if (!value(o.logFile)) return false;
         } else if (arg == "--replay") {

@@ -10,6 +10,7 @@ struct Options {
     std::string dataDir;  // empty: $XDG_DATA_HOME/vindrel
     std::string logFile;
     std::string replayFile;
+    std::string outDir;      // the replay's outputs go only here; empty: the replay's folder
     std::string screenshot;  // PNG of the last frame
     std::string dumpState;
     std::string dumpScene;

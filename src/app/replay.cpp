@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -10,33 +11,75 @@ namespace vindrel {
 
 namespace {
 using nlohmann::json;
+using T = ReplayEvent::Type;
+
+// Bounds that keep a replay a finite run of real input.
+constexpr double MAX_TIME = 24 * 3600.0;  // t: seconds since the scene's first frame
+constexpr double MAX_DURATION = 3600.0;   // a stroke's length in seconds
+constexpr double MAX_COORDINATE = 1e6;    // window pixels, either side of the window
+constexpr size_t MAX_POINTS = 100000;     // points of one stroke
+
+struct EventSpec {
+    const char* name;
+    T type;
+    std::vector<const char*> fields;  // besides "t" and "type"
+};
+
+const std::vector<EventSpec>& Specs() {
+    static const std::vector<EventSpec> specs = {
+        {"down", T::Down, {"x", "y"}},
+        {"move", T::Move, {"x", "y"}},
+        {"up", T::Up, {"x", "y"}},
+        {"stroke", T::Stroke, {"points", "duration"}},
+        {"click", T::Click, {"target"}},
+        {"solve", T::Solve, {}},
+        {"pause", T::Pause, {}},
+        {"resume", T::Resume, {}},
+        {"network-offline", T::NetworkOffline, {}},
+        {"network-online", T::NetworkOnline, {}},
+        {"screenshot", T::Screenshot, {"file"}},
+        {"dump-state", T::DumpState, {"file"}},
+        {"quit", T::Quit, {}},
+    };
+    return specs;
+}
+
+bool InRange(const json& j, double min, double max, double& out) {
+    if (!j.is_number()) return false;
+    out = j.get<double>();
+    return std::isfinite(out) && out >= min && out <= max;
+}
+
+bool Coordinate(const json& j, float& out) {
+    double v = 0;
+    if (!InRange(j, -MAX_COORDINATE, MAX_COORDINATE, v)) return false;
+    out = float(v);
+    return true;
+}
 
 bool Point(const json& j, Vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
-    return std::isfinite(out.x) && std::isfinite(out.y);
+    return j.is_array() && j.size() == 2 && Coordinate(j[0], out.x) && Coordinate(j[1], out.y);
 }
+
+bool PlainText(const std::string& s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7f) return false;
+    return !s.empty();
+}
+
 }  // namespace
+
+bool IsConfinedOutputPath(const std::string& file) {
+    if (!PlainText(file) || file.front() == '/' || file.back() == '/') return false;
+    for (const std::filesystem::path& part : std::filesystem::path(file))
+        if (part == ".." || part == ".") return false;
+    return true;
+}
 
 bool ParseReplay(const std::string& text, std::vector<ReplayEvent>& out, std::string& error) {
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
-    static const std::pair<const char*, ReplayEvent::Type> TYPES[] = {
-        {"down", ReplayEvent::Type::Down},
-        {"move", ReplayEvent::Type::Move},
-        {"up", ReplayEvent::Type::Up},
-        {"stroke", ReplayEvent::Type::Stroke},
-        {"click", ReplayEvent::Type::Click},
-        {"solve", ReplayEvent::Type::Solve},
-        {"pause", ReplayEvent::Type::Pause},
-        {"resume", ReplayEvent::Type::Resume},
-        {"network-offline", ReplayEvent::Type::NetworkOffline},
-        {"network-online", ReplayEvent::Type::NetworkOnline},
-        {"screenshot", ReplayEvent::Type::Screenshot},
-        {"dump-state", ReplayEvent::Type::DumpState},
-        {"quit", ReplayEvent::Type::Quit},
-    };
     while (std::getline(in, raw)) {
         ++lineNo;
         if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -46,47 +89,55 @@ bool ParseReplay(const std::string& text, std::vector<ReplayEvent>& out, std::st
         };
         json j = json::parse(raw, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
-        if (!j.contains("t") || !j["t"].is_number() || !(j["t"].get<double>() >= 0))
-            return fail("\"t\" must be seconds >= 0");
-        if (!j.contains("type") || !j["type"].is_string()) return fail("\"type\" is missing");
         ReplayEvent e;
-        e.t = j["t"].get<double>();
         e.line = lineNo;
-        std::string type = j["type"].get<std::string>();
-        auto it = std::find_if(std::begin(TYPES), std::end(TYPES), [&](auto& p) { return type == p.first; });
-        if (it == std::end(TYPES)) return fail("unknown type \"" + type + "\"");
-        e.type = it->second;
-        using T = ReplayEvent::Type;
+        if (!j.contains("t") || !InRange(j["t"], 0, MAX_TIME, e.t))
+            return fail("\"t\" must be seconds from 0 to " + std::to_string(int(MAX_TIME)));
+        if (!j.contains("type") || !j["type"].is_string()) return fail("\"type\" is missing");
+        const std::string type = j["type"].get<std::string>();
+        auto spec =
+            std::find_if(Specs().begin(), Specs().end(), [&](const EventSpec& s) { return type == s.name; });
+        if (spec == Specs().end()) return fail("unknown type \"" + type + "\"");
+        e.type = spec->type;
+        for (const auto& [key, value] : j.items()) {
+            if (key == "t" || key == "type") continue;
+            if (std::none_of(spec->fields.begin(), spec->fields.end(),
+                             [&](const char* f) { return key == f; }))
+                return fail("a " + type + " event has no field \"" + key + "\"");
+        }
         switch (e.type) {
             case T::Down:
             case T::Move:
             case T::Up:
-                if (!j.value("x", json()).is_number() || !j.value("y", json()).is_number())
-                    return fail("needs x and y");
-                e.position = {j["x"].get<float>(), j["y"].get<float>()};
+                if (!j.contains("x") || !j.contains("y") || !Coordinate(j["x"], e.position.x) ||
+                    !Coordinate(j["y"], e.position.y))
+                    return fail("needs x and y, window pixels (numbers within 1e6)");
                 break;
             case T::Stroke:
-                if (!j.contains("points") || !j["points"].is_array() || j["points"].empty())
-                    return fail("needs a list of points");
+                if (!j.contains("points") || !j["points"].is_array() || j["points"].empty() ||
+                    j["points"].size() > MAX_POINTS)
+                    return fail("needs a list of 1 to " + std::to_string(MAX_POINTS) + " points");
                 for (const json& p : j["points"]) {
                     Vec2 v;
-                    if (!Point(p, v)) return fail("points must be [x, y] pairs");
+                    if (!Point(p, v)) return fail("points must be [x, y] pairs of window pixels");
                     e.points.push_back(v);
                 }
-                e.duration = j.value("duration", 0.5);
-                if (!(e.duration >= 0)) return fail("duration must be >= 0");
+                if (j.contains("duration") && !InRange(j["duration"], 0, MAX_DURATION, e.duration))
+                    return fail("duration must be seconds from 0 to " + std::to_string(int(MAX_DURATION)));
                 break;
             case T::Click:
                 if (!j.contains("target") || !j["target"].is_string() ||
-                    j["target"].get<std::string>().empty())
-                    return fail("needs a target");
+                    !PlainText(j["target"].get<std::string>()))
+                    return fail("needs a target, an object's name or path");
                 e.target = j["target"].get<std::string>();
                 break;
             case T::Screenshot:
             case T::DumpState:
-                if (!j.contains("file") || !j["file"].is_string() || j["file"].get<std::string>().empty())
-                    return fail("needs a file");
+                if (!j.contains("file") || !j["file"].is_string()) return fail("needs a file");
                 e.file = j["file"].get<std::string>();
+                if (!IsConfinedOutputPath(e.file))
+                    return fail(
+                        "the file must be a path inside the output folder (--out-dir), without \"..\"");
                 break;
             default:
                 break;
@@ -135,7 +186,6 @@ void ReplayPlayer::Step(double now, const ReplayHost& host) {
     }
     while (next_ < events_.size() && events_[next_].t <= now + 1e-9) {
         const ReplayEvent& e = events_[next_++];
-        using T = ReplayEvent::Type;
         switch (e.type) {
             case T::Down:
                 host.pointer(0, e.position);

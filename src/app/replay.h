@@ -8,8 +8,11 @@
 //   {"t":1,"type":"network-offline"} / "network-online"   the network as the game sees it
 //   {"t":1,"type":"screenshot","file":"a.png"} / {"t":1,"type":"dump-state","file":"s.json"}
 //
-// `t` is unscaled seconds since the game scene's first frame; an event applies at the first
-// frame whose time is >= t. Strokes and solves move the pointer once per frame along their path.
+// `t` is unscaled seconds since the first frame of the scene the run plays (the game scene, or
+// the one --scene names); an event applies at the first frame whose time is >= t. Strokes and
+// solves move the pointer once per frame along their path. Every field is checked (a field an
+// event does not have is an error too). Files are relative paths inside the run's output folder
+// (--out-dir), never absolute and never through "..".
 #pragma once
 #include <functional>
 #include <string>
@@ -44,6 +47,9 @@ struct ReplayEvent {
     int line = 0;
 };
 
+// A relative path with no ".." or "." part and no control character: one that stays inside the
+// folder it is joined to.
+bool IsConfinedOutputPath(const std::string& file);
 // Reads a replay file; false with a message naming the bad line.
 bool ParseReplay(const std::string& text, std::vector<ReplayEvent>& out, std::string& error);
 

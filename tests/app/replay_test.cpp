@@ -18,10 +18,47 @@ TEST(Replay, MalformedLinesAreNamed) {
              {"{\"t\":1,\"type\":\"click\"}", 1},
              {"{\"t\":1,\"type\":\"stroke\",\"points\":[[1]]}", 1},
              {"{\"t\":1,\"type\":\"network-down\"}", 1},
+             // Every field of every event is checked, its type included.
+             {"{\"t\":1,\"type\":\"stroke\",\"points\":[[1,2]],\"duration\":\"long\"}", 1},
+             {"{\"t\":1,\"type\":\"stroke\",\"points\":[[1,2]],\"duration\":-1}", 1},
+             {"{\"t\":1,\"type\":\"stroke\",\"points\":[[1,2]],\"duration\":1e9}", 1},
+             {"{\"t\":1,\"type\":\"stroke\",\"points\":[[1,1e300]]}", 1},
+             {"{\"t\":\"1\",\"type\":\"quit\"}", 1},
+             {"{\"t\":1e300,\"type\":\"quit\"}", 1},
+             {"{\"t\":1,\"type\":\"down\",\"x\":1,\"y\":\"2\"}", 1},
+             {"{\"t\":1,\"type\":\"down\",\"x\":1,\"y\":2,\"button\":1}", 1},
+             {"{\"t\":1,\"type\":\"click\",\"target\":7}", 1},
+             {"{\"t\":1,\"type\":\"click\",\"target\":\"a\\nb\"}", 1},
+             {"{\"t\":1,\"type\":\"solve\",\"duration\":1}", 1},
+             {"{\"t\":1,\"type\":\"network-online\",\"state\":\"up\"}", 1},
+             {"{\"t\":1,\"type\":\"quit\",\"file\":\"x\"}", 1},
+             {"{\"t\":1,\"type\":\"dump-state\",\"file\":[\"s.json\"]}", 1},
+             // Outputs stay inside the output folder.
+             {"{\"t\":1,\"type\":\"dump-state\",\"file\":\"/tmp/s.json\"}", 1},
+             {"{\"t\":1,\"type\":\"screenshot\",\"file\":\"../a.png\"}", 1},
+             {"{\"t\":1,\"type\":\"screenshot\",\"file\":\"shots/../../a.png\"}", 1},
+             {"{\"t\":1,\"type\":\"screenshot\",\"file\":\"a.png\\u0000.txt\"}", 1},
+             {"{\"t\":1,\"type\":\"screenshot\",\"file\":\"shots/\"}", 1},
          }) {
         events.clear();
         EXPECT_FALSE(ParseReplay(text, events, error)) << text;
         EXPECT_EQ(error.rfind("replay line " + std::to_string(line) + ":", 0), 0u) << error;
+    }
+}
+
+TEST(Replay, OutputFilesAreRelativePathsInsideTheOutputFolder) {
+    for (auto [file, confined] : std::vector<std::pair<std::string, bool>>{
+             {"s.json", true},
+             {"shots/day 1.png", true},
+             {"a..b.png", true},
+             {"/etc/passwd", false},
+             {"..", false},
+             {"shots/../s.json", false},
+             {"./s.json", false},
+             {"", false},
+             {"tab\there", false},
+         }) {
+        EXPECT_EQ(IsConfinedOutputPath(file), confined) << file;
     }
 }
 
@@ -67,6 +104,29 @@ TEST(Replay, NetworkEventsSwitchTheNetworkInOrder) {
     host.network = [&](bool online) { seen.push_back(online); };
     for (int frame = 0; frame <= 4; ++frame) player.Step(frame * 0.1, host);
     EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+}
+
+// Options taken silently before: an empty data folder (which meant the player's own) and frame
+// times no run can use.
+TEST(Options, FolderNamesAndTheFrameTimeAreChecked) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+    };
+    for (const Case& c :
+         {Case{{"vindrel", "--fixed-dt", "0.001"}, true}, Case{{"vindrel", "--fixed-dt", "1"}, true},
+          Case{{"vindrel", "--fixed-dt", "1e-300"}, false}, Case{{"vindrel", "--fixed-dt", "0.0009"}, false},
+          Case{{"vindrel", "--fixed-dt", "1.5"}, false}, Case{{"vindrel", "--fixed-dt", "nan"}, false},
+          Case{{"vindrel", "--data-dir", ""}, false}, Case{{"vindrel", "--data-dir", "d"}, true},
+          Case{{"vindrel", "--out-dir", ""}, false}, Case{{"vindrel", "--out-dir", "o"}, true}}) {
+        SCOPED_TRACE(std::string(c.args[1]) + " " + c.args[2]);
+        Options o;
+        std::string error;
+        std::vector<char*> argv;
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        EXPECT_EQ(ParseOptions(int(argv.size()), argv.data(), o, error), c.ok);
+        EXPECT_EQ(error.empty(), c.ok) << error;
+    }
 }
 
 TEST(Options, TheNetworkIsOnlineOrOffline) {

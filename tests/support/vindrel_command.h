@@ -35,23 +35,26 @@ struct CommandOutcome {
     std::string out, err;
 };
 
-// `vindrel args...`, its output captured through files in `scratch`.
-inline CommandOutcome RunVindrel(const std::vector<std::string>& args, const std::string& scratch) {
+// `vindrel args...`, its output captured through files in `scratch`; killed by SIGALRM (code -1)
+// when it runs longer than `seconds`, so a run that never ends fails instead of hanging.
+inline CommandOutcome RunVindrel(const std::vector<std::string>& args, const std::string& scratch,
+                                 unsigned seconds = 120) {
     const pid_t child = fork();
     if (child == 0) {
+        alarm(seconds);  // kept across exec
         std::vector<char*> argv{const_cast<char*>(VINDREL.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        if (!freopen((scratch + "/out").c_str(), "w", stdout) ||
-            !freopen((scratch + "/err").c_str(), "w", stderr))
+        if (!freopen((scratch + "/vindrel.stdout").c_str(), "w", stdout) ||
+            !freopen((scratch + "/vindrel.stderr").c_str(), "w", stderr))
             _exit(126);
         execv(VINDREL.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurped(scratch + "/out"),
-            Slurped(scratch + "/err")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurped(scratch + "/vindrel.stdout"),
+            Slurped(scratch + "/vindrel.stderr")};
 }
 
 // A game process in the background, killed at the end of the test at the latest.

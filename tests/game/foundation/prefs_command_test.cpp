@@ -110,8 +110,7 @@ TEST_F(PrefsCommandTest, DecodesThePenUnlockMapTheGameSaved) {
 {"t":2.0,"type":"click","target":"SkinGetBtn"}
 {"t":2.5,"type":"click","target":"CollectionOpenBtn"}
 {"t":3.0,"type":"click","target":"Skin0"}
-{"t":3.5,"type":"dump-state","file":")" +
-                                 tmp_ + R"(/state.json"}
+{"t":3.5,"type":"dump-state","file":"state.json"}
 )";
     const std::string run = Quoted(std::string(VINDREL_BINARY_DIR) + "/src/vindrel") +
                             " --headless --ads instant --data-dir " + Quoted(dir_) + " --replay " +
