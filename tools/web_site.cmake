@@ -1,8 +1,9 @@
 # The web site: build/web/site/ holds the page (index.html with its script inlined), the service
 # worker, the manifest and icons, the module's script, the module and the preloaded package
-# (settings, UI art, the font atlas, every stage.json) under content-hashed names, and the stage
-# pictures as separate files, which the game fetches in the background (nearest days first), so
-# the first day never waits for the other days' pictures. Text and wasm files have precompressed
+# (settings, the first screen's art, the font's outlines, every stage.json) under
+# content-hashed names, and every other picture as a file of its own, which the game fetches
+# once it runs (the current day's first, then the rest of the art, then the other days nearest
+# first), so the first day waits for nothing else. Text and wasm files have precompressed
 # .br and .gz siblings (tools/web_publish.mjs), which tools/web_serve.mjs sends by Accept-Encoding.
 #
 # The font atlas and the sounds are baked by host tools (tools/font_baker, tools/sound_baker)
@@ -24,7 +25,7 @@ set(web_page ${PROJECT_SOURCE_DIR}/web)
 # link below is redone only when the preloaded package changed.
 add_custom_target(vindrel_web_stage
   COMMAND ${PROJECT_SOURCE_DIR}/tools/web_stage.sh ${VINDREL_ASSETS_OUTPUT_DIR} ${VINDREL_WEB_HOST_FONTS}
-          ${web_core} ${web_site} ${web_stamp} ${VINDREL_WEB_HOST_SOUNDS}
+          ${web_page}/first_screen.txt ${web_core} ${web_site} ${web_stamp} ${VINDREL_WEB_HOST_SOUNDS}
   BYPRODUCTS ${web_stamp}
   COMMENT "Staging the web site's data"
   VERBATIM)

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Stages the web site's files (called by the web build, see tools/web_site.cmake):
-#   web_stage.sh BAKED_ASSETS HOST_FONTS CORE_DIR SITE_DIR STAMP HOST_SOUNDS
+#   web_stage.sh BAKED_ASSETS HOST_FONTS FIRST_SCREEN CORE_DIR SITE_DIR STAMP HOST_SOUNDS
 # CORE_DIR gets what the game reads at start (preloaded into vindrel.data): settings, the
-# remote values, UI art, the pens' pictures, the font's outlines and every stage.json. SITE_DIR gets,
-# under assets/stages/, the stage pictures fetched later (and the stage list's
-# thumbnails, fetched only when a list item shows one), and under assets/sounds/ the sounds,
-# which the game fetches once its first frame is up. Only changed files are rewritten;
-# STAMP is touched when the preloaded set changed.
+# remote values, the art FIRST_SCREEN lists (web/first_screen.txt), the font's outlines, every
+# stage.json, and fetched.json: every picture fetched later with its size in pixels. SITE_DIR
+# gets, under assets/, those pictures: the other UI art and the pens' pictures (fetched as the
+# game starts), the stage pictures and layers (nearest days first) and the stage list's
+# thumbnails (fetched only when a list item shows one, so not in fetched.json), and under
+# assets/sounds/ the sounds, which the game fetches once its first frame is up. Only changed
+# files are rewritten; STAMP is touched when the preloaded set changed.
 set -euo pipefail
-baked=$1 fonts=$2 core=$3 site=$4 stamp=$5 sounds=$6
+baked=$1 fonts=$2 first=$3 core=$4 site=$5 stamp=$6 sounds=$7
 [ -f "$fonts/ui_font.json" ] && [ -f "$fonts/ui_font.ttf" ] && [ -f "$fonts/ui_font_seed.png" ] || {
     echo "web_stage: no baked font atlas in $fonts (build a native tree first: tools/web_build.sh does)" >&2
     exit 1
@@ -44,10 +46,23 @@ put() { # source destination [core]
     return 0
 }
 for f in settings.json sdk_settings.json remote_config.json stages/index.json; do put "$baked/$f" "$core/$f" core; done
+first_screen=" $(sed -e 's/#.*//' "$first" | tr -s ' \n' ' ') "
+fetched=()  # "path width height" of every picture fetched later
+png_size() { # file -> "width height" from its header
+    od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
 for f in "$baked"/ui/*.png "$baked"/ui/*/*.png "$baked"/pens/*.png; do  # UI art, its folders, the pens
     [ -f "$f" ] || continue
     name=${f#"$baked"/}
-    put "$(optimised "$f" "$name" art)" "$core/$name" core
+    file=$(optimised "$f" "$name" art)
+    if [[ $first_screen == *" $name "* ]]; then
+        put "$file" "$core/$name" core
+        rm -f "$site/assets/$name"
+    else
+        put "$file" "$site/assets/$name"
+        if [ -f "$core/$name" ]; then rm -f "$core/$name"; changed=1; fi
+        fetched+=("$name $(png_size "$file")")
+    fi
 done
 # The font as its outlines and a seed image (the atlas with only the stand-in box): the game
 # draws each glyph the first time it shows it (src/engine/text/font_atlas.h), so the rendered
@@ -64,8 +79,13 @@ for dir in "$baked"/stages/*/; do
     for png in "$dir"before.png "$dir"after.png "$dir"thumb.png "$dir"reveal.png "$dir"layers/*.png; do
         [ -f "$png" ] || continue
         name=stages/$id/${png#"$dir"}
-        put "$(optimised "$png" "$name" art)" "$site/assets/$name"
+        file=$(optimised "$png" "$name" art)
+        put "$file" "$site/assets/$name"
+        [ "${png##*/}" = thumb.png ] || fetched+=("$name $(png_size "$file")")
     done
 done
-for f in "$sounds"/*.ogg; do put "$f" "$site/assets/sounds/$(basename "$f")"; done  # Ogg: already compressed
+# The list of pictures fetched later, as JSON: {"path": [width, height], ...}.
+printf '%s\n' "${fetched[@]}" | awk 'BEGIN { printf "{" } { printf "%s\n \"%s\": [%d, %d]", (NR > 1 ? "," : ""), $1, $2, $3 }
+    END { print "\n}" }' > "$core.fetched.json"
+put "$core.fetched.json" "$core/fetched.json" core
 if [ $changed -eq 1 ] || [ ! -f "$stamp" ]; then touch "$stamp"; fi

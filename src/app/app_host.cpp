@@ -109,6 +109,7 @@ void AppHost::Open(std::unique_ptr<Window> window) {
 void AppHost::Open(RenderDevice* device) {
     device_ = device;
     textures_ = std::make_unique<TextureLibrary>(*world_, device, options_.assetRoot);
+    textures_->SetMissingArt("ui/picture_missing.png");
     if (device) {
         ui_ = std::make_unique<UiRenderer>(*world_, *device, options_.assetRoot + "/fonts/ui_font.json");
         ui_->barColor = DESK_COLOR;

@@ -82,6 +82,7 @@ class AppHost {
     World& world() { return *world_; }
     Window* window() { return window_.get(); }
     UiRenderer* ui() { return ui_.get(); }
+    TextureLibrary* textures() { return textures_.get(); }
     SdkSetup* sdk() { return sdk_.get(); }
     const std::string& sdkError() const { return sdkError_; }
     const std::string& assetRoot() const { return options_.assetRoot; }

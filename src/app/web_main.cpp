@@ -3,10 +3,12 @@
 // What the browser target hands the app host: the store in localStorage, the page's URL
 // opener, haptics, device information, audio and online state, browser timers for the SDK side's answers,
 // and the WebGL canvas as the window. Start-up never blocks the page: the current day's stage
-// pictures are asked for first (the rest follow in the background, nearest days first), and
-// the first scene loads once those two pictures are in (or have failed), so day N never waits
-// for the other days. From then on every animation frame is one host frame; a frame in which
-// nothing changed draws nothing and the browser keeps the last image.
+// pictures are asked for first, then the art the first screen does not show (the data holds
+// only what it shows; the texture library fills the rest in as it arrives), then the other
+// days' pictures, nearest days first; the first scene loads once the day's pictures are in (or
+// have failed), so day N never waits for anything else. From then on every animation frame is
+// one host frame; a frame in which nothing changed draws nothing and the browser keeps the
+// last image, and a hidden page runs no frame at all.
 //
 // The page (web/index.html) reads the game through three exported functions: the state dump
 // (vindrel_state_json), the scene dump (vindrel_scene_json) and a flush when the page goes
@@ -15,15 +17,18 @@
 // ?from-notification=ID (opened as a tap on that kept reminder).
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "android_side/ads_mode.h"
@@ -37,6 +42,7 @@
 #include "backends/web/web_timer_executor.h"
 #include "backends/web/web_window.h"
 #include "engine/log.h"
+#include "engine/render/texture_library.h"
 #include "engine/world.h"
 #include "game/config/remote_config_data_store.h"
 #include "game/foundation/cleared_stage_level.h"
@@ -73,6 +79,27 @@ EM_JS(void, web_watch_page_exit, (), {
     window.addEventListener("pagehide", function() { Module._vindrel_page_hide(); });
 });
 // clang-format on
+
+// The pictures the web build fetches after the start, with their sizes (web_stage.sh writes
+// fetched.json); none when the file is missing or damaged (logged: each then loads as it is found).
+std::vector<std::pair<std::string, IntSize>> ReadFetchedArt(const std::string& root) {
+    std::vector<std::pair<std::string, IntSize>> art;
+    std::ifstream in(root + "/fetched.json");
+    nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    if (!in.is_open() || table.is_discarded() || !table.is_object()) {
+        LogError("web: no readable fetched.json; pictures that come later show as they are found");
+        return art;
+    }
+    for (const auto& [path, size] : table.items()) {
+        if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() ||
+            !size[1].is_number_integer()) {
+            LogError("web: fetched.json: bad size for " + path + "; skipped");
+            continue;
+        }
+        art.push_back({path, {size[0].get<int>(), size[1].get<int>()}});
+    }
+    return art;
+}
 
 std::string QueryValue(const char* name) {
     char* text = web_query_value(name);
@@ -127,6 +154,8 @@ class WebApp {
     }
     std::vector<std::string> firstPictures_;
     int watchedCleared_ = -1;
+    web::WebWindow* window_ = nullptr;  // owned by the host
+    bool hiding_ = false;               // the frame that handles the page being hidden
     bool started_ = false;
     bool firstFrameShown_ = false;
     bool gameFrameShown_ = false;
@@ -182,6 +211,11 @@ bool WebApp::Init(std::string& error) {
     const int64_t level = int64_t(SavedClearedLevel()) + 1;
     firstPictures_ = StagePictures(StageIdForLevel(level, configuredStages_, shippedStages_));
     for (const std::string& path : firstPictures_) fetcher_->Request(path, true);
+    // The art the first screen does not show comes next, before the other days' pictures (and
+    // at once when the game scene loads it, see ExpectLater below).
+    const std::vector<std::pair<std::string, IntSize>> fetchedArt = ReadFetchedArt(root);
+    for (const auto& [path, size] : fetchedArt)
+        if (path.rfind("stages/", 0) != 0) fetcher_->Request(path);
     // Then every other stage, in the order of the days from the current one on.
     std::set<int> queued;
     for (int64_t l = level; l <= level + int64_t(configuredStages_.size()); ++l) {
@@ -201,7 +235,10 @@ bool WebApp::Init(std::string& error) {
     window->SetVisibilityHandler([this](bool hidden) { OnVisibility(hidden); });
     window->SetContextLostHandler([this] { store_->Flush(); });
     web_watch_page_exit();
+    window_ = window.get();
     host_->Open(std::move(window));
+    // Art loaded before it has arrived shows once it does.
+    for (const auto& [path, size] : fetchedArt) host_->textures()->ExpectLater(path, size);
 
     web_page_event("loading", "stage pictures");
     return true;
@@ -221,6 +258,9 @@ void WebApp::RequestPictures(int64_t level) {
 
 bool WebApp::Frame() {
     World& world = host_->world();
+    // A hidden page is a paused game, as on a phone: nothing runs or draws, even where the
+    // browser keeps calling (OnVisibility has run the frame that pauses it).
+    if (window_ && window_->Hidden() && !hiding_) return true;
     if (!started_) {
         if (!FirstPicturesSettled() && pageClock_.Now() < FIRST_PICTURES_TIMEOUT) return true;
         started_ = true;
@@ -253,7 +293,11 @@ bool WebApp::Frame() {
 void WebApp::OnVisibility(bool hidden) {
     // A hidden page may get no animation frame for a long time: handle the pause now, so the
     // game's pause handlers run and the store commits while the page can still write.
-    if (hidden && started_) Frame();
+    if (hidden && started_) {
+        hiding_ = true;
+        Frame();
+        hiding_ = false;
+    }
     if (hidden) store_->Flush();
 }
 

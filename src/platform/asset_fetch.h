@@ -13,6 +13,8 @@ class AssetFetch {
     // Asks for the file, ahead of the files fetched in the background, and says where it
     // stands now. Asking again is free; a Ready file can be read with the usual file readers.
     virtual Availability Need(const std::string& relativePath) = 0;
+    // The same, in the background: behind every file someone Needs (art loaded but not shown).
+    virtual Availability Want(const std::string& relativePath) { return Need(relativePath); }
 };
 
 }  // namespace vindrel

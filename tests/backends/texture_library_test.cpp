@@ -1,13 +1,18 @@
 // TextureLibrary on a real GL device: what Load keeps and what Acquire and Release share and
-// free again.
+// free again, and art that arrives after it was loaded.
 #include "engine/render/texture_library.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 
 #include "backends/render_fixture.h"
+#include "engine/render/bitmap.h"
 #include "engine/runner.h"
+#include "engine/services.h"
+#include "platform/asset_fetch.h"
 #include "support/paths.h"
 
 namespace vindrel::testing {
@@ -23,6 +28,18 @@ struct TextureLibraryTest : RenderFixture {
     HeadlessRunner runner;
     std::unique_ptr<TextureLibrary> library;
     TextureLibrary& textures() { return *library; }
+    // One quad of `texture` over the whole screen, as `list`; the colour at its centre.
+    Rgba8 Shown(TextureId texture, DrawList& list) {
+        list = {};
+        DrawListBuilder b(list);
+        DrawStyle style;
+        style.texture = texture;
+        style.blend = BlendMode::Opaque;
+        AddQuad(b, style, 128, 128, 256, 256);
+        b.Finish();
+        Device().Render(list);
+        return ScreenAt(128, 128);
+    }
 };
 
 TEST_F(TextureLibraryTest, AnAcquiredTextureLivesUntilItsLastHolderReleasesIt) {
@@ -52,6 +69,69 @@ TEST_F(TextureLibraryTest, WhatLoadKeepsStaysWhateverIsReleased) {
     textures().Release("ui/dust.png");
     EXPECT_TRUE(Alive(kept.texture));
     EXPECT_EQ(textures().heldCount(), 0u);
+}
+
+// Files that arrive when the test says so; records how each was asked for last.
+struct LateFiles final : AssetFetch {
+    std::map<std::string, Availability> state;
+    std::map<std::string, std::string> asked;  // path -> "need" or "want"
+    Availability Need(const std::string& path) override { return Ask(path, "need"); }
+    Availability Want(const std::string& path) override { return Ask(path, "want"); }
+    Availability Ask(const std::string& path, const char* how) {
+        asked[path] = how;
+        auto it = state.find(path);
+        return it == state.end() ? Availability::Pending : it->second;
+    }
+};
+
+TEST_F(TextureLibraryTest, ArtAnnouncedForLaterShowsTheFrameItArrivesAndIsFetchedFirstOnceDrawn) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / "late_art";
+    fs::remove_all(root);
+    fs::create_directories(root / "ui");
+    LateFiles fetch;
+    runner.world().services().assetFetch = &fetch;
+    TextureLibrary late(runner.world(), &Device(), root.string());
+    late.ExpectLater("ui/coin.png", {96, 96});
+    late.ExpectLater("ui/gone.png", {8, 4});
+    fs::copy_file(fs::path(test::ASSETS) / "ui/picture_missing.png", root / "ui/picture_missing.png");
+    late.SetMissingArt("ui/picture_missing.png");
+
+    EXPECT_TRUE(late.Exists("ui/coin.png"));
+    Sprite coin = late.Load("ui/coin.png");
+    ASSERT_TRUE(coin.texture);
+    EXPECT_EQ(coin.pixelSize, (Vec2{96, 96})) << "sized as announced before it is here";
+    EXPECT_EQ(Device().TextureSize(coin.texture), (IntSize{96, 96}));
+    EXPECT_EQ(late.pendingCount(), 1u);
+    late.Render();
+    EXPECT_EQ(fetch.asked["ui/coin.png"], "want") << "loaded but not shown: in the background";
+    DrawList list;
+    EXPECT_EQ(Shown(coin.texture, list).a, 0) << "blank until the file is here";
+    late.NoteDrawn(list);
+    late.Render();
+    EXPECT_EQ(fetch.asked["ui/coin.png"], "need") << "shown: ahead of the background";
+
+    // It arrives: the same texture gets the file's pixels, and the frame redraws.
+    fs::copy_file(fs::path(test::ASSETS) / "ui/coin.png", root / "ui/coin.png");
+    fetch.state["ui/coin.png"] = AssetFetch::Availability::Ready;
+    runner.world().ClearChanged();
+    late.Render();
+    EXPECT_EQ(late.pendingCount(), 0u);
+    EXPECT_TRUE(runner.world().changed());
+    const Bitmap file = LoadBitmapOrPlaceholder((root / "ui/coin.png").string());
+    const size_t centre = (static_cast<size_t>(48) * 96 + 48) * 4;
+    const Rgba8 want{file.rgba[centre], file.rgba[centre + 1], file.rgba[centre + 2], 255};
+    EXPECT_TRUE(Near(Shown(coin.texture, list), want, 12))
+        << Describe(Shown(coin.texture, list)) << " vs " << Describe(want);
+
+    // One that cannot be fetched: the missing-art picture, stretched to its size, and a log line.
+    Sprite gone = late.Load("ui/gone.png");
+    fetch.state["ui/gone.png"] = AssetFetch::Availability::Failed;
+    late.Render();
+    EXPECT_TRUE(
+        runner.log().Contains("TextureLibrary: ui/gone.png could not be fetched; shown as missing art"));
+    EXPECT_EQ(Device().TextureSize(gone.texture), (IntSize{8, 4}));
+    runner.world().services().assetFetch = nullptr;
 }
 
 }  // namespace

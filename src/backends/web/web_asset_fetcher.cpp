@@ -111,16 +111,27 @@ bool WebAssetFetcher::Settled(const std::string& relativePath) const {
     return s == AssetState::Ready || s == AssetState::Failed;
 }
 
+namespace {
+AssetFetch::Availability AvailabilityOf(AssetState state) {
+    switch (state) {
+        case AssetState::Ready:
+            return AssetFetch::Availability::Ready;
+        case AssetState::Failed:
+            return AssetFetch::Availability::Failed;
+        default:
+            return AssetFetch::Availability::Pending;
+    }
+}
+}  // namespace
+
 AssetFetch::Availability WebAssetFetcher::Need(const std::string& relativePath) {
     Request(relativePath, true);
-    switch (State(relativePath)) {
-        case AssetState::Ready:
-            return Availability::Ready;
-        case AssetState::Failed:
-            return Availability::Failed;
-        default:
-            return Availability::Pending;
-    }
+    return AvailabilityOf(State(relativePath));
+}
+
+AssetFetch::Availability WebAssetFetcher::Want(const std::string& relativePath) {
+    Request(relativePath, false);
+    return AvailabilityOf(State(relativePath));
 }
 
 }  // namespace vindrel::web

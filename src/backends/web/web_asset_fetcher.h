@@ -33,6 +33,8 @@ class WebAssetFetcher final : public AssetFetch {
     bool Settled(const std::string& relativePath) const;
     // An urgent Request, and the file's state as the game reads it.
     Availability Need(const std::string& relativePath) override;
+    // A background Request, and the file's state as the game reads it.
+    Availability Want(const std::string& relativePath) override;
 };
 
 }  // namespace vindrel::web

@@ -6,6 +6,8 @@
 
 #include "engine/log.h"
 #include "engine/render/bitmap.h"
+#include "engine/services.h"
+#include "platform/asset_fetch.h"
 
 namespace vindrel {
 
@@ -24,6 +26,22 @@ bool PngSize(const std::string& path, int& width, int& height) {
     width = be32(16);
     height = be32(20);
     return width > 0 && height > 0;
+}
+
+// `image` stretched (nearest texel) to `size`.
+Bitmap Resized(const Bitmap& image, IntSize size) {
+    if (image.width == size.width && image.height == size.height) return image;
+    Bitmap out;
+    out.width = size.width;
+    out.height = size.height;
+    out.rgba.resize(static_cast<size_t>(size.width) * size.height * 4);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const int sx = x * image.width / size.width, sy = y * image.height / size.height;
+            std::copy_n(&image.rgba[(static_cast<size_t>(sy) * image.width + sx) * 4], 4,
+                        &out.rgba[(static_cast<size_t>(y) * size.width + x) * 4]);
+        }
+    return out;
 }
 }  // namespace
 
@@ -47,7 +65,15 @@ std::string TextureLibrary::PathOf(std::string_view relativePath) const {
 }
 
 bool TextureLibrary::Exists(std::string_view relativePath) const {
-    return std::ifstream(PathOf(relativePath)).good();
+    return expected_.count(relativePath) || std::ifstream(PathOf(relativePath)).good();
+}
+
+void TextureLibrary::ExpectLater(std::string relativePath, IntSize size) {
+    if (size.width <= 0 || size.height <= 0 || size.width > 8192 || size.height > 8192) {
+        LogError("TextureLibrary: " + relativePath + " announced with a bad size; it loads as it is found");
+        return;
+    }
+    expected_[std::move(relativePath)] = size;
 }
 
 Sprite TextureLibrary::Load(std::string_view relativePath) {
@@ -57,7 +83,7 @@ Sprite TextureLibrary::Load(std::string_view relativePath) {
         sprite = held->second.sprite;  // kept from now on; its holders' releases do nothing
         held_.erase(held);
     } else {
-        sprite = Decode(PathOf(relativePath));
+        sprite = Decode(std::string(relativePath));
     }
     cache_.emplace(std::string(relativePath), sprite);
     return sprite;
@@ -67,7 +93,7 @@ Sprite TextureLibrary::Acquire(std::string_view relativePath) {
     if (auto it = cache_.find(relativePath); it != cache_.end()) return it->second;
     auto it = held_.find(relativePath);
     if (it == held_.end())
-        it = held_.emplace(std::string(relativePath), Held{Decode(PathOf(relativePath))}).first;
+        it = held_.emplace(std::string(relativePath), Held{Decode(std::string(relativePath))}).first;
     ++it->second.holders;
     return it->second.sprite;
 }
@@ -81,11 +107,25 @@ void TextureLibrary::Release(std::string_view relativePath) {
     }
     if (--it->second.holders > 0) return;
     if (device_ && it->second.sprite.texture) device_->DestroyTexture(it->second.sprite.texture);
+    pending_.erase(std::string(relativePath));
     held_.erase(it);
 }
 
-Sprite TextureLibrary::Decode(const std::string& path) const {
+Sprite TextureLibrary::Decode(const std::string& relativePath) {
+    const std::string path = PathOf(relativePath);
     Sprite sprite;
+    auto expected = expected_.find(relativePath);
+    AssetFetch* fetch = world_.services().assetFetch;
+    if (expected != expected_.end() && fetch && !std::ifstream(path).good()) {
+        // Not here yet: a blank texture of its size now, its pixels when the file comes.
+        const IntSize size = expected->second;
+        sprite.pixelSize = {float(size.width), float(size.height)};
+        if (!device_) return sprite;
+        sprite.texture = device_->CreateTexture({size.width, size.height}, nullptr);
+        if (sprite.texture) pending_[relativePath] = {sprite.texture, size};
+        if (fetch->Want(relativePath) != AssetFetch::Availability::Pending) Render();
+        return sprite;
+    }
     if (device_) {
         Bitmap bitmap = LoadBitmapOrPlaceholder(path);  // logs a missing or broken file
         sprite.texture = CreateTexture(*device_, bitmap);
@@ -99,6 +139,48 @@ Sprite TextureLibrary::Decode(const std::string& path) const {
         sprite.pixelSize = {float(w), float(h)};
     }
     return sprite;
+}
+
+void TextureLibrary::Render() {
+    AssetFetch* fetch = world_.services().assetFetch;
+    if (pending_.empty() || !fetch || !device_) return;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const AssetFetch::Availability state =
+            it->second.drawn ? fetch->Need(it->first) : fetch->Want(it->first);
+        if (state == AssetFetch::Availability::Pending) {
+            ++it;
+            continue;
+        }
+        Fill(it->second.texture, it->second.size, it->first, state == AssetFetch::Availability::Ready);
+        it = pending_.erase(it);
+        world_.MarkChanged();
+    }
+}
+
+void TextureLibrary::NoteDrawn(const DrawList& list) {
+    if (pending_.empty()) return;
+    for (auto& [path, p] : pending_)
+        if (!p.drawn)
+            for (const DrawCommand& c : list.commands)
+                if (c.texture == p.texture) {
+                    p.drawn = true;
+                    break;
+                }
+}
+
+void TextureLibrary::Fill(TextureId texture, IntSize size, const std::string& relativePath, bool arrived) {
+    Bitmap image;
+    if (arrived) image = LoadBitmapOrPlaceholder(PathOf(relativePath));  // logs a broken file
+    if (!arrived) {
+        LogError("TextureLibrary: " + relativePath + " could not be fetched; shown as missing art");
+        image = missingArt_.empty() ? PlaceholderBitmap() : LoadBitmapOrPlaceholder(PathOf(missingArt_));
+    } else if (image.width != size.width || image.height != size.height) {
+        LogError("TextureLibrary: " + relativePath + " is " + std::to_string(image.width) + "x" +
+                 std::to_string(image.height) + ", announced as " + std::to_string(size.width) + "x" +
+                 std::to_string(size.height) + "; stretched");
+    }
+    const Bitmap fitted = Resized(image, size);
+    device_->UpdateTexture(texture, {0, 0, size.width, size.height}, fitted.rgba.data(), size.width * 4);
 }
 
 }  // namespace vindrel

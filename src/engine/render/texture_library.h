@@ -5,6 +5,13 @@
 // Load keeps its sprites for the library's life (the UI art). Acquire and Release are for
 // pictures shown only for a while (a list's thumbnails): the texture lives while someone
 // holds it and is destroyed when the last holder releases it.
+//
+// Art that arrives after the start (the web fetches what the first screen does not show) is
+// announced with its size (ExpectLater): loading it before it is there gives a transparent
+// texture of that size at once, asked for through the AssetFetch service and filled in the
+// frame it arrives (which then redraws); one that cannot be fetched gets the missing-art
+// picture (SetMissingArt) or the checker, with a log error. Art loaded but not drawn yet is
+// fetched in the background; once a draw list shows it (NoteDrawn), ahead of that.
 #pragma once
 #include <map>
 #include <string>
@@ -25,11 +32,22 @@ class TextureLibrary final : public EngineSystem {
     TextureLibrary& operator=(const TextureLibrary&) = delete;
 
     Sprite Load(std::string_view relativePath);
+    // `relativePath` is not on disk yet but will be fetched; it is `size` pixels.
+    void ExpectLater(std::string relativePath, IntSize size);
+    // The picture shown instead of announced art that could not be fetched (scaled to it).
+    void SetMissingArt(std::string relativePath) { missingArt_ = std::move(relativePath); }
+    // Textures waiting for their file.
+    size_t pendingCount() const { return pending_.size(); }
+    // Fills the textures whose files arrived (before the UI renderer draws, as a system).
+    void Render() override;
+    // Textures still waiting that `list` draws are needed now.
+    void NoteDrawn(const DrawList& list);
     // Load, counted: each Acquire needs one Release. A path that Load keeps is not counted.
     Sprite Acquire(std::string_view relativePath);
     void Release(std::string_view relativePath);
     // Textures held through Acquire now.
     size_t heldCount() const { return held_.size(); }
+    // On disk, or announced with ExpectLater.
     bool Exists(std::string_view relativePath) const;
     std::string PathOf(std::string_view relativePath) const;
     const std::string& assetRoot() const { return root_; }
@@ -39,7 +57,8 @@ class TextureLibrary final : public EngineSystem {
     World& world_;
     RenderDevice* device_;
     std::string root_;
-    Sprite Decode(const std::string& path) const;
+    Sprite Decode(const std::string& relativePath);
+    void Fill(TextureId texture, IntSize size, const std::string& relativePath, bool arrived);
 
     struct Held {
         Sprite sprite;
@@ -47,6 +66,14 @@ class TextureLibrary final : public EngineSystem {
     };
     std::map<std::string, Sprite, std::less<>> cache_;
     std::map<std::string, Held, std::less<>> held_;
+    std::map<std::string, IntSize, std::less<>> expected_;
+    struct Pending {
+        TextureId texture;
+        IntSize size;
+        bool drawn = false;
+    };
+    std::map<std::string, Pending, std::less<>> pending_;
+    std::string missingArt_;
 };
 
 }  // namespace vindrel

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/texture_library.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/rect_mask.h"
@@ -95,6 +96,7 @@ void UiRenderer::Render() {
         device_.UpdateTexture(fontTexture_, r, &atlas.rgba[static_cast<size_t>(r.y) * atlas.width + r.x],
                               atlas.width);
     if (int open = builder.Finish()) LogError("ui: " + std::to_string(open) + " masks left open; closed");
+    if (auto* textures = world_.GetSystem<TextureLibrary>()) textures->NoteDrawn(next_);
 
     // The pixels of each command's texture now, to tell at the next frame which changed.
     nextVersions_.resize(next_.commands.size());

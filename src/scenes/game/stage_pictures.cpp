@@ -18,6 +18,8 @@ namespace {
 
 using Layer = StageRecord::Layer;
 
+constexpr const char* MISSING_PICTURE = "ui/picture_missing.png";
+
 Image& AddPicture(GameObject& object, const Sprite& sprite) {
     Image& image = object.AddComponent<Image>();
     image.SetRaycastTarget(false);
@@ -92,10 +94,16 @@ void RegisterStagePictures(World& world, const StageRecord& record) {
             root.transform().SetSizeDelta({PICTURE_SIZE, PICTURE_SIZE});
             TextureLibrary* textures = world.GetSystem<TextureLibrary>();
             if (!textures || !textures->Exists(file)) {
+                // The day still plays (its answer area does not need the picture); the sheet
+                // says a picture belongs here rather than showing a blank page.
                 LogError("stage picture missing: " + file);
-                Image& sheet = root.AddComponent<Image>();
-                sheet.SetRaycastTarget(false);
-                sheet.SetColor(Color::FromRgba(0xF4EBDCFF));
+                if (textures && textures->Exists(MISSING_PICTURE)) {
+                    AddPicture(root, textures->Load(MISSING_PICTURE));
+                } else {
+                    Image& sheet = root.AddComponent<Image>();
+                    sheet.SetRaycastTarget(false);
+                    sheet.SetColor(Color::FromRgba(0xF4EBDCFF));
+                }
                 return;
             }
             AddPicture(root, textures->Load(file));

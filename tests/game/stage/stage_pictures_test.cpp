@@ -86,6 +86,24 @@ TEST_F(StagePicturesTest, LayersMoveOverTheirPatchAndThoseThatCannotBeShownAreLe
     EXPECT_NEAR(state.normalizedTime * state.length, 0.75f, 1e-4);
 }
 
+// A stage whose picture file is not there still plays: its picture is the missing-picture
+// sheet (not a blank page), and the log names the file.
+TEST_F(StagePicturesTest, AMissingPictureShowsTheMissingPictureSheetAndALogLine) {
+    TextureLibrary textures(world, nullptr, test::ASSETS);
+    StageRecord record;
+    record.id = 987;  // no such pictures are baked
+    LogCapture log;
+    RegisterStagePictures(world, record);
+    GameObject* tpl = world.resources().Load(ImageSet::GetPathOfStageAfter(987));
+    ASSERT_TRUE(tpl);
+    GameObject& picture = world.Instantiate(*tpl);
+    EXPECT_TRUE(log.Contains("stage picture missing: stages/987/after.png"));
+    const Image* sheet = picture.GetComponent<Image>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->sprite().pixelSize, textures.Load("ui/picture_missing.png").pixelSize);
+    EXPECT_GT(sheet->sprite().pixelSize.x, 0);
+}
+
 // Every shipped layer's sprite holds its group (something is drawn) and the whole of it: its
 // edges are clear, but where the rect meets the picture's own edge.
 TEST_F(StagePicturesTest, EveryShippedLayerSpriteHoldsItsWholeGroup) {
