@@ -88,4 +88,5 @@ done
 printf '%s\n' "${fetched[@]}" | awk 'BEGIN { printf "{" } { printf "%s\n \"%s\": [%d, %d]", (NR > 1 ? "," : ""), $1, $2, $3 }
     END { print "\n}" }' > "$core.fetched.json"
 put "$core.fetched.json" "$core/fetched.json" core
+for f in "$sounds"/*.ogg; do put "$f" "$site/assets/sounds/$(basename "$f")"; done  # Ogg: already compressed
 if [ $changed -eq 1 ] || [ ! -f "$stamp" ]; then touch "$stamp"; fi
