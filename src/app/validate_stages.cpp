@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,21 @@ std::vector<Vec2> Scribble(Vec2 centre) {
     return out;
 }
 
+// What is wrong with the record of stage `id`: why it does not load, or the layers left out.
+std::vector<std::string> RecordProblems(const std::string& assetRoot, int id) {
+    const std::string path = fmt::format("{}/stages/{:03d}/stage.json", assetRoot, id);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {"cannot read the file"};
+    std::stringstream text;
+    text << in.rdbuf();
+    StageRecord record;
+    std::string error;
+    std::vector<std::string> problems;
+    if (!ParseStageRecord(text.str(), record, error, &problems)) return {error};
+    if (record.id != id) problems.push_back(fmt::format("it holds id {}", record.id));
+    return problems;
+}
+
 }  // namespace
 
 int RunValidateStages(int argc, char** argv) {
@@ -111,12 +128,19 @@ int RunValidateStages(int argc, char** argv) {
 
     int failures = 0;
     const std::vector<ImageSetModel>& models = stage.ImageSetModelList();
-    // A listed stage whose record did not load is left out of the game: it fails here.
-    for (int id : listed)
-        if (std::none_of(models.begin(), models.end(), [id](const ImageSetModel& m) { return m.Id == id; })) {
-            ++failures;
-            std::printf("stage %03d FAILED: its record did not load (see stages/%03d/stage.json)\n", id, id);
-        }
+    // A listed stage whose record did not load is left out of the game, and a layer that is not
+    // valid is left out of its picture: both fail here, with the record's reason.
+    for (int id : listed) {
+        const std::vector<std::string> problems = RecordProblems(assetRoot, id);
+        const bool loaded =
+            std::any_of(models.begin(), models.end(), [id](const ImageSetModel& m) { return m.Id == id; });
+        if (loaded && problems.empty()) continue;
+        ++failures;
+        std::string all;
+        for (const std::string& p : problems) all += (all.empty() ? "" : "; ") + p;
+        std::printf("stage %03d FAILED: stages/%03d/stage.json: %s\n", id, id,
+                    all.empty() ? "its record did not load" : all.c_str());
+    }
     for (const ImageSetModel& model : models) {
         imageSet.Init(model);
         game.Frame();

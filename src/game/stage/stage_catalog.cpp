@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <numeric>
 #include <sstream>
@@ -28,10 +29,51 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
+// What a JSON value is, for the reports.
+std::string Kind(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::string:
+            return "a text";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "the number " + j.dump();
+    }
+}
+
+// A number a float holds (a larger one would not convert).
+bool ParseNumber(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > 1e9) return false;
+    out = float(v);
+    return true;
+}
+
 bool ParsePoint(const json& j, Vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
-    return std::isfinite(out.x) && std::isfinite(out.y);
+    return j.is_array() && j.size() == 2 && ParseNumber(j[0], out.x) && ParseNumber(j[1], out.y);
+}
+
+// A stage id: it names the stage's folder, so a larger one must not wrap round to another stage
+// (4294967297 is not stage 1).
+bool ParseStageId(const json& j, int& out) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(INT32_MAX)
+                               : j.get<int64_t>() < 1 || j.get<int64_t>() > INT32_MAX)
+        return false;
+    out = int(j.get<int64_t>());
+    return true;
+}
+
+// The "id" of a layer as written, for messages about a value that may not be an object.
+std::string LayerName(const json& j) {
+    return j.is_object() && j.contains("id") ? j["id"].dump() : "\"?\"";
 }
 
 bool ParsePoints(const json& j, std::vector<Vec2>& out) {
@@ -45,11 +87,16 @@ bool ParsePoints(const json& j, std::vector<Vec2>& out) {
 }
 
 bool ParseRange(const json& j, StageRecord::Range& out) {
-    if (!j.is_object() || !j.contains("min") || !j.contains("max") || !j["min"].is_number() ||
-        !j["max"].is_number())
-        return false;
-    out = {j["min"].get<float>(), j["max"].get<float>()};
-    return out.min <= out.max;
+    return j.is_object() && j.contains("min") && j.contains("max") && ParseNumber(j["min"], out.min) &&
+           ParseNumber(j["max"], out.max) && out.min <= out.max;
+}
+
+// An optional text field of `j` (an object); false when it is there and is not a text.
+bool OptionalText(const json& j, const char* key, std::string& out) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_string()) return false;
+    out = j[key].get<std::string>();
+    return true;
 }
 
 bool ParseLayerId(const json& j, std::string& out) {
@@ -93,12 +140,10 @@ bool ParseLayer(const json& j, int depth, StageRecord::Layer& out, std::string& 
         return false;
     }
     layer.clip = clip.get<std::string>();
-    const json offset = j.value("offset", json(0));
-    if (!offset.is_number() || !std::isfinite(offset.get<float>())) {
+    if (!ParseNumber(j.value("offset", json(0)), layer.offset)) {
         error = "offset must be a number of seconds";
         return false;
     }
-    layer.offset = offset.get<float>();
     const json parts = j.value("parts", json::array());
     if (!parts.is_array() || (depth >= 3 && !parts.empty())) {
         error = "parts must be a list of layers, at most three deep";
@@ -107,7 +152,7 @@ bool ParseLayer(const json& j, int depth, StageRecord::Layer& out, std::string& 
     for (const json& p : parts) {
         StageRecord::Layer part;
         if (!ParseLayer(p, depth + 1, part, error)) {
-            error = "part " + p.value("id", json("?")).dump() + ": " + error;
+            error = "part " + LayerName(p) + ": " + error;
             return false;
         }
         layer.parts.push_back(std::move(part));
@@ -122,12 +167,14 @@ void CollectIds(const StageRecord::Layer& layer, std::vector<std::string>& ids) 
 }
 
 // The layers of one picture; the bad ones are logged and left out.
-std::vector<StageRecord::Layer> ParseLayers(const json& j, int id, const char* picture) {
+std::vector<StageRecord::Layer> ParseLayers(const json& j, int id, const char* picture,
+                                            std::vector<std::string>* problems) {
     std::vector<StageRecord::Layer> layers;
     if (j.is_null()) return layers;
     const std::string where = fmt::format("stages: stage {:03d}: {} layers", id, picture);
     if (!j.is_array()) {
         LogWarning(where + " must be a list; the picture plays without layers");
+        if (problems) problems->push_back(std::string(picture) + " layers must be a list, not " + Kind(j));
         return layers;
     }
     std::vector<std::string> ids;  // each names its own sprite
@@ -147,8 +194,9 @@ std::vector<StageRecord::Layer> ParseLayers(const json& j, int id, const char* p
             }
             error = "an id is used twice in the picture";
         }
-        LogWarning(fmt::format("{} #{} ({}): {}; left out", where, i + 1,
-                               j[i].is_object() ? j[i].value("id", json("?")).dump() : "?", error));
+        LogWarning(fmt::format("{} #{} ({}): {}; left out", where, i + 1, LayerName(j[i]), error));
+        if (problems)
+            problems->push_back(fmt::format("{} layer #{} ({}): {}", picture, i + 1, LayerName(j[i]), error));
     }
     return layers;
 }
@@ -196,67 +244,79 @@ bool ParseHexColor(const std::string& text, Color& out) {
     return true;
 }
 
-bool ParseStageRecord(const std::string& text, StageRecord& out, std::string& error) {
+bool ParseStageRecord(const std::string& text, StageRecord& out, std::string& error,
+                      std::vector<std::string>* layerProblems) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "not a JSON object";
         return false;
     }
+    auto fail = [&](const std::string& field, const std::string& expected) {
+        error = field + " must be " + expected + " (it is " +
+                (j.contains(field) ? Kind(j[field]) : "missing") + ")";
+        return false;
+    };
     StageRecord r;
-    if (!j.contains("id") || !j["id"].is_number_integer() || j["id"].get<int>() <= 0) {
-        error = "id must be a positive whole number";
-        return false;
+    if (!ParseStageId(j.value("id", json()), r.id)) return fail("id", "a whole number from 1 to 2147483647");
+    if (j.contains("caption")) {
+        const json& caption = j["caption"];
+        if (!caption.is_object()) return fail("caption", "{\"before\": text, \"after\": text}");
+        if (!OptionalText(caption, "before", r.captionBefore)) {
+            error = "caption.before must be a text (it is " + Kind(caption["before"]) + ")";
+            return false;
+        }
+        if (!OptionalText(caption, "after", r.captionAfter)) {
+            error = "caption.after must be a text (it is " + Kind(caption["after"]) + ")";
+            return false;
+        }
     }
-    r.id = j["id"].get<int>();
-    const json& caption = j.value("caption", json::object());
-    r.captionBefore = caption.value("before", std::string());
-    r.captionAfter = caption.value("after", std::string());
-    r.note = j.value("note", std::string());
-    if (!j.contains("answerArea") || !j["answerArea"].is_array() || j["answerArea"].empty()) {
-        error = "answerArea must hold at least one polygon";
-        return false;
-    }
+    if (!OptionalText(j, "note", r.note)) return fail("note", "a text");
+    if (!j.contains("answerArea") || !j["answerArea"].is_array() || j["answerArea"].empty())
+        return fail("answerArea", "a list of at least one polygon");
     for (const json& polygon : j["answerArea"]) {
         std::vector<Vec2> points;
         if (!ParsePoints(polygon, points) || points.size() < 3) {
-            error = "every answerArea polygon needs at least 3 [x, y] points";
+            error = "answerArea: every polygon needs at least 3 [x, y] points";
             return false;
         }
         r.answerArea.push_back(std::move(points));
     }
-    if (!j.contains("answerLine") || !ParsePoints(j["answerLine"], r.answerLine) || r.answerLine.size() < 2) {
-        error = "answerLine needs at least 2 [x, y] points";
-        return false;
-    }
+    if (!j.contains("answerLine") || !ParsePoints(j["answerLine"], r.answerLine) || r.answerLine.size() < 2)
+        return fail("answerLine", "a list of at least 2 [x, y] points");
     if (j.contains("guide")) {
         const json& g = j["guide"];
-        if (!g.is_object() || !g.value("x", json()).is_number() || !g.value("y", json()).is_number()) {
-            error = "guide needs x and y";
+        StageRecord::Guide guide;
+        if (!g.is_object() || !g.contains("x") || !g.contains("y") || !ParseNumber(g["x"], guide.center.x) ||
+            !ParseNumber(g["y"], guide.center.y))
+            return fail("guide", "{\"x\": number, \"y\": number, \"radius\": number}");
+        if (g.contains("radius") && (!ParseNumber(g["radius"], guide.radius) || !(guide.radius > 0))) {
+            error =
+                "guide.radius must be a number of picture pixels above 0 (it is " + Kind(g["radius"]) + ")";
             return false;
         }
-        r.guide = StageRecord::Guide{{g["x"].get<float>(), g["y"].get<float>()}, g.value("radius", 60.f)};
+        r.guide = guide;
     }
-    if (!ParseRange(j.value("distanceRange", json()), r.distance) ||
-        !ParseRange(j.value("widthRange", json()), r.width) ||
-        !ParseRange(j.value("heightRange", json()), r.height)) {
-        error = "distanceRange, widthRange and heightRange need numbers min <= max";
-        return false;
-    }
+    for (auto [key, range] : {std::pair{"distanceRange", &r.distance}, std::pair{"widthRange", &r.width},
+                              std::pair{"heightRange", &r.height}})
+        if (!ParseRange(j.value(key, json()), *range))
+            return fail(key, "{\"min\": number, \"max\": number}, min <= max");
     if (j.contains("inkColor") &&
-        (!j["inkColor"].is_string() || !ParseHexColor(j["inkColor"].get<std::string>(), r.ink))) {
-        error = "inkColor must be #RRGGBB or #RRGGBBAA";
-        return false;
+        (!j["inkColor"].is_string() || !ParseHexColor(j["inkColor"].get<std::string>(), r.ink)))
+        return fail("inkColor", "\"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (j.contains("eraser")) {
+        if (!j["eraser"].is_boolean()) return fail("eraser", "true or false");
+        r.eraser = j["eraser"].get<bool>();
     }
-    r.eraser = j.value("eraser", false);
     const json layers = j.value("layers", json::object());
     if (!layers.is_object()) {
         LogWarning(
             fmt::format("stages: stage {:03d}: layers must be {{\"before\": [...], \"after\": [...]}}; "
                         "the pictures play without layers",
                         r.id));
+        if (layerProblems) layerProblems->push_back("layers must be {\"before\": [...], \"after\": [...]}");
     } else {
-        r.layersBefore = ParseLayers(layers.value("before", json()), r.id, "before");
-        r.layersAfter = ParseLayers(layers.value("after", json()), r.id, "after");
+        r.layersBefore = ParseLayers(layers.value("before", json()), r.id, "before", layerProblems);
+        r.layersAfter = ParseLayers(layers.value("after", json()), r.id, "after", layerProblems);
     }
     out = std::move(r);
     return true;
@@ -277,8 +337,16 @@ bool ReadStageIndex(const std::string& assetRoot, std::vector<int>& ids, std::st
         problem = fmt::format("{} has no \"stages\" list; {}", path, expected);
         return false;
     }
-    for (const json& id : index["stages"])
-        if (id.is_number_integer()) ids.push_back(id.get<int>());
+    for (const json& id : index["stages"]) {
+        int value = 0;
+        if (ParseStageId(id, value))
+            ids.push_back(value);
+        else
+            LogError(fmt::format(
+                "stages: {} lists {}, which is no stage id (a whole number from 1 to 2147483647); "
+                "left out",
+                path, id.dump()));
+    }
     if (ids.empty()) {
         problem = fmt::format("{} lists no stages; {}", path, expected);
         return false;

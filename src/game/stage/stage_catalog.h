@@ -50,10 +50,12 @@ inline Vec2 PictureToLocal(Vec2 p) {
     return {p.x - PICTURE_SIZE / 2, PICTURE_SIZE / 2 - p.y};
 }
 
-// Parses one stage.json text; false with a reason when it is not a valid record. A layer
-// that is not valid (a bad id, rect or pivot, an unknown clip) is logged and left out: the
-// stage plays without it.
-bool ParseStageRecord(const std::string& json, StageRecord& out, std::string& error);
+// Parses one stage.json text; false with a reason naming the field and what it must be when it
+// is not a valid record (every field's type is checked). A layer that is not valid (a bad id,
+// rect or pivot, an unknown clip) is logged and left out: the stage plays without it; each
+// such problem is also added to `layerProblems` when given (the validator fails on them).
+bool ParseStageRecord(const std::string& json, StageRecord& out, std::string& error,
+                      std::vector<std::string>* layerProblems = nullptr);
 // The stage ids listed in `assetRoot`/stages/index.json. False, with what is wrong (which file
 // and what it should hold), when the index is missing, unreadable or lists no stage: the game
 // has nothing to play then, so its entry points refuse to start on it.

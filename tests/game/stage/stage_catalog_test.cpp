@@ -60,6 +60,50 @@ TEST(StageCatalog, RejectsBrokenRecordsWithAReason) {
     EXPECT_NEAR(c.a, 128 / 255.f, 1e-6);
 }
 
+// Every field's type is checked: a wrong-typed one is refused with the field and what it must
+// be, never thrown; an id an int cannot hold is refused rather than wrapped round.
+TEST(StageCatalog, WrongTypedFieldsAreRefusedNamingTheField) {
+    const std::string body = R"("answerArea":[[[0,0],[10,0],[10,10]]],"answerLine":[[1,1],[5,5]],
+        "distanceRange":{"min":1,"max":9},"widthRange":{"min":0,"max":9},"heightRange":{"min":0,"max":9})";
+    struct Case {
+        std::string fields;  // before the body
+        std::string reason;
+    };
+    for (const Case& c : {
+             Case{R"("id":3,"caption":"x",)",
+                  "caption must be {\"before\": text, \"after\": text} (it is a text)"},
+             Case{R"("id":3,"caption":{"before":7},)", "caption.before must be a text (it is the number 7)"},
+             Case{R"("id":3,"caption":{"after":[]},)", "caption.after must be a text (it is a list)"},
+             Case{R"("id":3,"note":{"en":"x"},)", "note must be a text (it is an object)"},
+             Case{R"("id":3,"eraser":"yes",)", "eraser must be true or false (it is a text)"},
+             Case{R"("id":3,"eraser":1,)", "eraser must be true or false (it is the number 1)"},
+             Case{R"("id":3,"guide":{"x":1,"y":2,"radius":"big"},)", "guide.radius must be a number"},
+             Case{R"("id":3,"guide":{"x":"1","y":2},)", "guide must be {\"x\": number"},
+             Case{R"("id":3,"inkColor":5,)", "inkColor must be \"#RRGGBB\""},
+             Case{R"("id":4294967297,)",
+                  "id must be a whole number from 1 to 2147483647 (it is the number 4294967297)"},
+             Case{R"("id":-3,)", "id must be a whole number"},
+             Case{R"("id":1.5,)", "id must be a whole number"},
+             Case{R"("id":"3",)", "id must be a whole number from 1 to 2147483647 (it is a text)"},
+         }) {
+        SCOPED_TRACE(c.fields);
+        StageRecord r;
+        std::string error;
+        EXPECT_FALSE(ParseStageRecord("{" + c.fields + body + "}", r, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    for (
+        const char* broken : {
+            R"("id":3,"answerArea":[[[0,0],[10,0],[10,10]]],"answerLine":[[1,1e300],[5,5]])",
+            R"("id":3,"answerArea":[[[0,0],[10,0],[10,10]]],"answerLine":[[1,1],[5,5]],"distanceRange":{"min":"1","max":9})",
+        }) {
+        StageRecord r;
+        std::string error;
+        EXPECT_FALSE(ParseStageRecord(std::string("{") + broken + "}", r, error)) << broken;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 // A picture's layers: a sound one with its part is read in picture pixels; each bad one is
 // logged with what is wrong and left out, and the record still loads.
 TEST(StageCatalog, LayersAreReadAndABadOneIsLeftOutWithItsReason) {
@@ -104,6 +148,8 @@ TEST(StageCatalog, LayersAreReadAndABadOneIsLeftOutWithItsReason) {
             Case{R"({"id":"dog","rect":[0,0,50,50],"clip":"bob","offset":"soon"})", "offset must be"},
             Case{R"({"id":"dog","rect":[0,0,50,50],"clip":"bob","parts":[{"id":"eye","rect":[0,0,5,5]}]})",
                  "part \"eye\": clip must be"},
+            Case{R"({"id":"dog","rect":[0,0,50,50],"clip":"bob","parts":[5]})", "part \"?\": id must be"},
+            Case{R"({"id":"dog","rect":[0,0,50,1e300],"clip":"bob"})", "rect must be"},
             Case{R"({"id":"dog","rect":[0,0,50,50],"clip":"bob"})",
                  "an id is used twice"},  // a picture names each once
             Case{
@@ -152,7 +198,10 @@ TEST(StageCatalog, IndexWithoutStagesIsRefusedWithTheFileAndWhatItShouldHold) {
         EXPECT_TRUE(ids.empty());
         LogCapture log;
         EXPECT_TRUE(LoadStageCatalog(root).empty());
-        EXPECT_EQ(log.Texts(), std::vector<std::string>{"stages: " + c.problem});
+        // Entries that are no stage id are named first, one line each.
+        const bool named = c.text && std::string(c.text).find("null") != std::string::npos;
+        EXPECT_EQ(log.Texts().size(), named ? 3u : 1u);
+        EXPECT_EQ(log.Texts().back(), "stages: " + c.problem);
     }
     std::ofstream(path) << R"({"stages": [85, 1]})";
     std::vector<int> ids;
