@@ -29,6 +29,7 @@ struct RenderOnDemandTest : ::testing::Test {
         if (!window) window = headless::HeadlessWindow::Create(WindowConfig{}, nullptr, error);
         ASSERT_TRUE(window) << error;
         prefs.SetInt("ClearedLevel", clearedLevel);
+        prefs.SetInt("PendingStageReward", 0);  // the case before solved its day without collecting
         game = std::make_unique<HeadlessGame>(prefs, test::ASSETS, "instant", &window->Device());
         game->LoadScene("GameScene");
         ui = game->world().GetSystem<UiRenderer>();

@@ -1,5 +1,6 @@
 // The stage loop on the real game scene, headless: real line drawer, raycast, judge, coins,
 // SDK side (instant) and saved store.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -323,6 +324,69 @@ TEST_F(StageFlowTest, HintIsFreeOnTheFirstTwoLevels) {
     EXPECT_TRUE(Shown("AnswerLine001"));
     EXPECT_FALSE(Shown("BtnHint"));
     EXPECT_FALSE(log.Contains("ShowReward"));
+}
+
+// A solved day owes its coins at once, saved beside the cleared level: a game closed before
+// 下一关 pays them with one coin flight at its next start, and only once. While coins land,
+// each one moves from the pending reward into the wallet, so the two always add up.
+TEST_F(StageFlowTest, ASolvedDaysCoinsAreOwedUntilTheyLandAndPaidAtTheNextStart) {
+    prefs.SetInt("TotalCoin", 5);
+    Start();
+    Solve();
+    EXPECT_EQ(prefs.GetInt("ClearedLevel"), 1);
+    EXPECT_EQ(prefs.GetInt("PendingStageReward"), 10);
+    EXPECT_EQ(prefs.GetInt("TotalCoin"), 5);
+    game.reset();  // closed before 下一关
+
+    Start();
+    EXPECT_EQ(Day(), "第2天");
+    std::vector<int> sums;
+    Subscription s = TotalCoinObserver::Singleton->Coin.Subscribe(
+        [&](int c) { sums.push_back(c + prefs.GetInt("PendingStageReward")); });
+    game->RunSeconds(2.5);
+    EXPECT_EQ(prefs.GetInt("TotalCoin"), 15);
+    EXPECT_EQ(prefs.GetInt("PendingStageReward"), 0);
+    EXPECT_EQ(sums.size(), 11u);  // the loaded value, then ten landings
+    for (int sum : sums) EXPECT_EQ(sum, 15);
+    EXPECT_TRUE(log.Contains("StageManager: paying 10 coins of a solved day"));
+    s = {};
+    game.reset();
+
+    Start();  // nothing owed any more
+    game->RunSeconds(2.5);
+    EXPECT_EQ(prefs.GetInt("TotalCoin"), 15);
+
+    // Collected the usual way, nothing stays owed; an edited store owes no debt.
+    SolveAndNext();
+    EXPECT_EQ(prefs.GetInt("TotalCoin"), 25);
+    EXPECT_EQ(prefs.GetInt("PendingStageReward"), 0);
+    game.reset();
+    prefs.SetInt("PendingStageReward", -40);
+    Start();
+    game->RunSeconds(2.5);
+    EXPECT_EQ(prefs.GetInt("TotalCoin"), 25);
+}
+
+// From day 3 the hint costs a video; once paid it stays shown for that day after a restart,
+// and the next day asks again (day 5: neither a gift day nor the rating's).
+TEST_F(StageFlowTest, AHintPaidWithAVideoStaysShownForThatDayAfterARestart) {
+    prefs.SetInt("ClearedLevel", 4);
+    Start();
+    const std::string line = fmt::format("AnswerLine{:03d}", stage().stageId);
+    ASSERT_TRUE(game->Click("Canvas/BtnHint"));
+    game->RunSeconds(0.5);  // the instant video's answer
+    ASSERT_TRUE(Shown(line));
+    EXPECT_EQ(prefs.GetInt("PaidHintLevel"), 5);
+    game.reset();
+
+    Start();
+    game->Frame();
+    EXPECT_TRUE(Shown(line));
+    EXPECT_FALSE(Shown("BtnHint"));
+    SolveAndNext();
+    EXPECT_EQ(Day(), "第6天");
+    EXPECT_TRUE(Shown("BtnHint"));
+    EXPECT_FALSE(Shown(fmt::format("AnswerLine{:03d}", stage().stageId)));
 }
 
 TEST_F(StageFlowTest, DragLeavingTheSurfaceSkipsPointsAndReentryAddsTheStraightDistance) {

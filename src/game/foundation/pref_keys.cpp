@@ -5,6 +5,8 @@
 #include "game/foundation/cleared_stage_level.h"
 #include "game/foundation/count_from_notification.h"
 #include "game/foundation/instagram_follow_button_tapped.h"
+#include "game/foundation/paid_hint_level.h"
+#include "game/foundation/pending_stage_reward.h"
 #include "game/foundation/room_level.h"
 #include "game/foundation/sound_active.h"
 #include "game/foundation/total_coin.h"
@@ -39,10 +41,10 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 }  // namespace
 
 std::optional<PrefType> KnownPrefType(std::string_view key) {
-    for (const char* intKey :
-         {TotalCoin::KEY, ClearedStageLevel::KEY, RoomLevel::KEY, CountFromNotification::KEY,
-          SoundActive::KEY, VibrationActive::KEY, InstagramFollowButtonTapped::KEY, PrefKeys::ALREADY_RATED,
-          PrefKeys::GDPR_OK, PrefKeys::SKIN_CHARACTER}) {
+    for (const char* intKey : {TotalCoin::KEY, ClearedStageLevel::KEY, PendingStageReward::KEY,
+                               PaidHintLevel::KEY, RoomLevel::KEY, CountFromNotification::KEY,
+                               SoundActive::KEY, VibrationActive::KEY, InstagramFollowButtonTapped::KEY,
+                               PrefKeys::ALREADY_RATED, PrefKeys::GDPR_OK, PrefKeys::SKIN_CHARACTER}) {
         if (key == intKey) return PrefType::Int;
     }
     if (key == PrefKeys::UnlockedListKey()) return PrefType::String;

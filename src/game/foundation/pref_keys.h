@@ -1,7 +1,7 @@
 // PrefKeys: every key the game saves that is not a saved-value class of its own, with its
 // default, so the whole saved state can be read in one place. Prefixed keys are given
 // without "Zorva_" (WBNUtils adds it). The saved-value classes (TotalCoin, ClearedStageLevel,
-// RoomLevel, CountFromNotification, SoundActive, VibrationActive,
+// PendingStageReward, PaidHintLevel, RoomLevel, CountFromNotification, SoundActive, VibrationActive,
 // InstagramFollowButtonTapped) hold their own KEY and defaultValue.
 //
 // Keys chosen in the scene (the pen-skin catalogue's two keys, an online parameter's key)

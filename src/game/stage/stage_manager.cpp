@@ -1,5 +1,6 @@
 #include "game/stage/stage_manager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/log.h"
@@ -11,6 +12,8 @@
 #include "game/config/remote_config_data_store.h"
 #include "game/config/static_online_params.h"
 #include "game/foundation/cleared_stage_level.h"
+#include "game/foundation/paid_hint_level.h"
+#include "game/foundation/pending_stage_reward.h"
 #include "game/foundation/singletons.h"
 #include "game/foundation/total_coin.h"
 #include "game/foundation/total_coin_observer.h"
@@ -71,6 +74,7 @@ void StageManager::Start() {
     if (TotalCoinObserver* wallet = TotalCoinObserver::Singleton.get()) {
         AddSubscription(wallet->Coin.AsObservable().Subscribe([this](int coin) {
             if (_totalCoinText) _totalCoinText->SetText(std::to_string(coin));
+            OnWalletChanged(coin);
         }));
         if (_totalCoinText) _totalCoinText->SetText(std::to_string(wallet->Coin.Value()));
     }
@@ -88,6 +92,11 @@ void StageManager::Start() {
     int cleared = ClearedStageLevel::Value;
     _currentLevel = cleared + 1;
     Init(cleared + 1);
+    // Coins of a day solved in an earlier run that never landed (the game was closed first).
+    if (const int owed = PendingStageReward::Value; owed > 0) {
+        Log("StageManager: paying " + std::to_string(owed) + " coins of a solved day");
+        PayReward(owed);
+    }
     if (_roomManager) _roomManager->ShowOpenBtnIfneed();
     if (LineDrawer* drawer = LineDrawer::Singleton.get())
         AddSubscription(drawer->OnDrawEnd().Subscribe([this](const DrawResult& r) { OnStroke(r); }));
@@ -119,6 +128,10 @@ void StageManager::Init(int currentLevel) {
     if (_targetImageSet && playable) {
         _targetImageSet->Init(CurrentImageSetModel());
         _targetImageSet->SetNavigationActiveIfNeed(int(_imageSetModels.size()) >= _currentLevel);
+        if (PaidHintLevel::Value == _currentLevel) {  // paid for before a restart: still shown
+            _targetImageSet->ShowAnswerLine();
+            SetShown(_btnHint, false);
+        }
     }
     for (auto& cracker : _crackers)
         if (cracker) {
@@ -196,10 +209,16 @@ void StageManager::Succeed(ImageSet& imageSet) {
     GameSound::Play(GameSound::SUCCESS);
     if (FirebaseEventSender* sender = FirebaseEventSender::Instance(world()))
         sender->PostLevelEnd(_currentLevel, imageSet.gameObject().name(), stageId);
-    if (ClearedStageLevel::Value < _currentLevel) {
-        ClearedStageLevel::Value = _currentLevel;
-        ShowSkinGetPanelIfNeed(ClearedStageLevel::Value);
-    }
+    // The day's coins are owed from now on: saved with the cleared level and committed at
+    // once, so a game closed before 下一关 pays them at its next start.
+    const bool firstClear = ClearedStageLevel::Value < _currentLevel;
+    if (firstClear) ClearedStageLevel::Value = _currentLevel;
+    PendingStageReward::Value =
+        std::min(PendingStageReward::maxValue, PendingStageReward::Value + stageAddCoin);
+    if (payingTo_ >= 0)
+        payingTo_ = TotalCoin::Add(payingTo_, stageAddCoin);  // a flight still landing keeps them owed
+    Prefs().Save();
+    if (firstClear) ShowSkinGetPanelIfNeed(ClearedStageLevel::Value);
     if (TapticActiveManager* taptic = TapticActiveManager::Instance(world())) taptic->Impact();
     Invoke(&StageManager::ShowNextBtn, 1.0f);
 }
@@ -249,9 +268,8 @@ void StageManager::OnNextClicked() {
     advancing_ = true;
     if (_btnNext) _btnNext->SetInteractable(false);
     SetShown(_myAppVideoClip, false);
-    int p = TotalCoinObserver::Singleton ? TotalCoinObserver::Singleton->Coin.Value() : 0;
     if (!_dAnim) return;
-    _dAnim->PlayAnimation(p, TotalCoin::Add(p, stageAddCoin));
+    PayReward(stageAddCoin);
     _dAnim->OnAnimEnd()
         .First()
         .Delay(0.2, world())
@@ -260,6 +278,29 @@ void StageManager::OnNextClicked() {
             ShowInterstitialIfNeed();
         })
         .AddTo(*this);
+}
+
+void StageManager::PayReward(int coins) {
+    TotalCoinObserver* wallet = TotalCoinObserver::Singleton.get();
+    const int p = wallet ? wallet->Coin.Value() : 0;
+    payingTo_ = TotalCoin::Add(p, coins);
+    if (_dAnim) {
+        _dAnim->PlayAnimation(p, payingTo_);
+    } else if (wallet) {
+        wallet->Coin.SetValue(payingTo_);
+    } else {
+        PendingStageReward::Value = 0;  // nowhere to pay them
+        payingTo_ = -1;
+    }
+}
+
+void StageManager::OnWalletChanged(int coin) {
+    // Each landing moves its coin from the pending reward into the wallet in the same write
+    // batch, so a kill between two landings neither loses nor repeats one.
+    if (payingTo_ < 0) return;
+    const int left = std::max(0, payingTo_ - coin);
+    if (left < PendingStageReward::Value) PendingStageReward::Value = left;
+    if (left == 0) payingTo_ = -1;
 }
 
 void StageManager::ShowInterstitialIfNeed() {
@@ -309,7 +350,14 @@ void StageManager::OnHintClicked() {
     };
     if (_currentLevel > 2) {
         if (RewardIntegrator* reward = RewardIntegrator::Singleton.get())
-            reward->ShowReward("get_tips", show);
+            reward->ShowReward("get_tips", [show, self = Ref<StageManager>(this)] {
+                // Paid with a video: kept for the day, committed at once.
+                if (self) {
+                    PaidHintLevel::Value = self->_currentLevel;
+                    Prefs().Save();
+                }
+                show();
+            });
     } else {
         show();
     }

@@ -96,6 +96,9 @@ class StageManager : public Component, public StageSceneRefs {
   private:
     void OnStroke(const DrawResult& result);
     void OnNextClicked();
+    // Flies `coins` into the wallet, lowering the pending reward with each landing.
+    void PayReward(int coins);
+    void OnWalletChanged(int coin);
     void OnHintClicked();
     Routine _init();
     Routine Capture();
@@ -105,6 +108,7 @@ class StageManager : public Component, public StageSceneRefs {
     ImageSetModel noStage_;
     int _wrongCount = 0;
     bool advancing_ = false;  // the next button paid the day's coins; waiting for the next stage
+    int payingTo_ = -1;       // the wallet's value once the coins in flight have landed; -1: none
     int _currentLevel = 0;
     DrawResult lastDrawResult_;
 };
