@@ -19,8 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Game {
-    explicit Game(const std::string& dir) : store(dir, [](std::string_view) {}), game(store, test::ASSETS) {
+struct DesktopGame {
+    explicit DesktopGame(const std::string& dir)
+        : store(dir, [](std::string_view) {}), game(store, test::ASSETS) {
         game.LoadScene("GameScene");
         game.RunSeconds(0.2);
     }
@@ -43,7 +44,7 @@ TEST(PendingRewardKillTest, ADayKilledBeforeNextPaysItsCoinsAtTheNextStart) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        Game game(dir);
+        DesktopGame game(dir);
         game.Solve();
         game.game.RunSeconds(1.2);  // the next button is up; nobody presses it
         raise(SIGKILL);
@@ -52,7 +53,7 @@ TEST(PendingRewardKillTest, ADayKilledBeforeNextPaysItsCoinsAtTheNextStart) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     {
-        Game game(dir);
+        DesktopGame game(dir);
         EXPECT_EQ(game.store.GetInt("ClearedLevel", 0), 1);
         EXPECT_EQ(game.game.stage().currentLevel(), 2);
         game.game.RunSeconds(2.5);  // the coins fly in
@@ -60,7 +61,7 @@ TEST(PendingRewardKillTest, ADayKilledBeforeNextPaysItsCoinsAtTheNextStart) {
         EXPECT_EQ(game.store.GetInt("PendingStageReward", -1), 0);
     }
     {
-        Game game(dir);  // paid once
+        DesktopGame game(dir);  // paid once
         game.game.RunSeconds(2.5);
         EXPECT_EQ(game.store.GetInt("TotalCoin", 0), 10);
     }
