@@ -78,13 +78,14 @@ void BM_IdleScreen(benchmark::State& state) {
         game.world().PushEvent({PlatformEventType::Pause});
         game.RunSeconds(1);
     }
+    std::vector<uint8_t> pixel;
+    device.ReadPixels(SCREEN_TARGET, {0, 0, 1, 1}, pixel);  // the frames before are done
     RenderTotals total{};
     double cpu = 0, seconds = 0;
     for (auto _ : state) {
         const RenderTotals before = device.Totals();
         const double cpu0 = ProcessCpuSeconds();
         game.RunSeconds(IDLE_SECONDS);
-        std::vector<uint8_t> pixel;
         device.ReadPixels(SCREEN_TARGET, {0, 0, 1, 1}, pixel);  // waits for the last frame
         cpu += ProcessCpuSeconds() - cpu0;
         const RenderTotals after = device.Totals();

@@ -36,6 +36,11 @@ nlohmann::json SoundStateJson(SoundSystem& sound) {
 }  // namespace
 
 AppHost::AppHost(const HostServices& services, HostOptions options) : options_(std::move(options)) {
+    if (!options_.firstScene.empty()) {
+        prefetch_.Start(options_.assetRoot + "/fonts/ui_font.png", 1);
+        for (const std::string& picture : FirstFramePictures(options_.firstScene))
+            prefetch_.Start(options_.assetRoot + "/" + picture);
+    }
     const Clock& clock = options_.manualClock ? static_cast<const Clock&>(manualClock_)
                                               : static_cast<const Clock&>(steadyClock_);
     world_ = std::make_unique<World>(clock);
@@ -49,6 +54,14 @@ AppHost::AppHost(const HostServices& services, HostOptions options) : options_(s
     });
     // After the frame is drawn: the sounds load a little each frame, off the drawing's path.
     world_->AddPhaseHook(FramePhase::Cleanup, [this] { sound_->Step(); });
+    // Pictures decoded for a scene and not taken by the end of its second frame are let go.
+    world_->AddPhaseHook(FramePhase::Cleanup, [this] {
+        if (world_->activeSceneName() != prefetchScene_) {
+            prefetchScene_ = world_->activeSceneName();
+            framesSinceSceneChange_ = 0;
+        }
+        if (++framesSinceSceneChange_ == 2) prefetch_.DropFinished();
+    });
 }
 
 // Every service in one place: the store, settings and the target's services, then the SDK
@@ -110,8 +123,10 @@ void AppHost::Open(RenderDevice* device) {
     device_ = device;
     textures_ = std::make_unique<TextureLibrary>(*world_, device, options_.assetRoot);
     textures_->SetMissingArt("ui/picture_missing.png");
+    textures_->SetPrefetch(&prefetch_);
     if (device) {
-        ui_ = std::make_unique<UiRenderer>(*world_, *device, options_.assetRoot + "/fonts/ui_font.json");
+        ui_ = std::make_unique<UiRenderer>(*world_, *device, options_.assetRoot + "/fonts/ui_font.json",
+                                           &prefetch_);
         ui_->barColor = DESK_COLOR;
     }
     events_ = std::make_unique<EventSystem>(*world_);

@@ -20,6 +20,7 @@
 
 #include "app/remote_config_file.h"
 #include "app/sdk_setup.h"
+#include "engine/render/image_prefetch.h"
 #include "engine/services.h"
 #include "engine/settings.h"
 #include "engine/world.h"
@@ -62,6 +63,10 @@ struct HostOptions {
     SdkSetupOptions sdk;       // its settingsPath defaults to the assets' sdk_settings.json
     std::string remoteConfig;  // the publisher's remote values; empty: the assets' remote_config.json
     bool manualClock = false;  // time moves only by AdvanceClock: the same run every time
+    // The scene the entry point loads first: the font atlas and the pictures of that scene's
+    // first frame are decoded on other threads from the start, while the window and its GL
+    // context are made. Empty: nothing is decoded ahead.
+    std::string firstScene;
 };
 
 class AppHost {
@@ -106,6 +111,9 @@ class AppHost {
     void InstallServices(const HostServices& services);
 
     HostOptions options_;
+    ImagePrefetch prefetch_;  // outlives the texture library and the UI renderer that take from it
+    std::string prefetchScene_;
+    int framesSinceSceneChange_ = 0;
     ManualClock manualClock_;
     SteadyClock steadyClock_;
     std::unique_ptr<World> world_;

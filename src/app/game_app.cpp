@@ -178,6 +178,8 @@ int RunGame(const Options& o) {
     options.sdk.headless = headlessRun;
     options.sdk.deterministic = headlessRun;  // the same run every time
     options.manualClock = headlessRun;
+    const std::string scene = o.scene.empty() ? FIRST_SCENE : o.scene;
+    options.firstScene = scene;
     AppHost host(services, std::move(options));
     if (!host.sdk()) {
         std::fprintf(stderr, "vindrel: %s\n", host.sdkError().c_str());
@@ -205,7 +207,6 @@ int RunGame(const Options& o) {
     }
     host.Open(std::move(window));
     World& world = host.world();
-    std::string scene = o.scene.empty() ? FIRST_SCENE : o.scene;
     if (!world.HasScene(scene)) {
         std::fprintf(stderr, "vindrel: no scene named %s\n", scene.c_str());
         return 2;

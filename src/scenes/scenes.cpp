@@ -1,5 +1,7 @@
 #include "scenes/scenes.h"
 
+#include <iterator>
+
 #include "engine/world.h"
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
@@ -8,6 +10,11 @@
 namespace vindrel {
 
 const char* const FIRST_SCENE = "LoadingScene";
+
+std::vector<std::string> FirstFramePictures(const std::string& scene) {
+    if (scene == "LoadingScene") return {std::begin(LOADING_PICTURES), std::end(LOADING_PICTURES)};
+    return {};
+}
 
 void RegisterScenes(World& world) {
     world.RegisterScene("LoadingScene", BuildLoadingScene);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "backends/render_fixture.h"
 #include "engine/render/bitmap.h"
@@ -132,6 +134,27 @@ TEST_F(TextureLibraryTest, ArtAnnouncedForLaterShowsTheFrameItArrivesAndIsFetche
         runner.log().Contains("TextureLibrary: ui/gone.png could not be fetched; shown as missing art"));
     EXPECT_EQ(Device().TextureSize(gone.texture), (IntSize{8, 4}));
     runner.world().services().assetFetch = nullptr;
+}
+
+TEST_F(TextureLibraryTest, PreloadedPicturesAreUploadedOverTheNextFramesAndLoadFindsThem) {
+    ImagePrefetch prefetch;
+    textures().SetPrefetch(&prefetch);
+    const int live = window->Renderer().LiveTextureCount();
+    textures().PreloadFolder("ui/room");
+    const size_t queued = textures().preloadingCount();
+    EXPECT_GT(queued, 10u);
+    for (int i = 0; i < 5000 && textures().preloadingCount() > 0; ++i) {
+        runner.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(textures().preloadingCount(), 0u);
+    EXPECT_EQ(window->Renderer().LiveTextureCount() - live, int(queued));
+    const Sprite sofa = textures().Load("ui/room/sofa.png");
+    EXPECT_TRUE(Alive(sofa.texture));
+    EXPECT_EQ(sofa.pixelSize, (Vec2{350, 280}));
+    EXPECT_EQ(textures().decodedOnLoad(), 0);
+    EXPECT_EQ(window->Renderer().LiveTextureCount() - live, int(queued));  // no second copy
+    textures().SetPrefetch(nullptr);
 }
 
 }  // namespace

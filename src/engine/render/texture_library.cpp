@@ -1,7 +1,9 @@
 #include "engine/render/texture_library.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/log.h"
@@ -111,6 +113,44 @@ void TextureLibrary::Release(std::string_view relativePath) {
     held_.erase(it);
 }
 
+void TextureLibrary::Preload(std::string_view relativePath) {
+    if (!device_ || !prefetch_ || cache_.count(relativePath) || held_.count(relativePath)) return;
+    const std::string path = PathOf(relativePath);
+    if (prefetch_->Started(path)) return;
+    prefetch_->Start(path);
+    preloads_.emplace_back(relativePath);
+}
+
+void TextureLibrary::PreloadFolder(std::string_view relativeFolder) {
+    if (!device_ || !prefetch_) return;
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(PathOf(relativeFolder), ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".png")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());  // the same order every run
+    for (const std::string& name : names) Preload(std::string(relativeFolder) + "/" + name);
+}
+
+void TextureLibrary::UploadPreloads() {
+    if (preloads_.empty() || !prefetch_ || !device_) return;
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        const std::string& relativePath = preloads_.front();
+        Bitmap bitmap;
+        const ImagePrefetch::Poll poll = prefetch_->TakeIfReady(PathOf(relativePath), bitmap);
+        if (poll == ImagePrefetch::Poll::Waiting) return;
+        // Missing: loaded meanwhile, or broken (its Load will say so).
+        if (poll == ImagePrefetch::Poll::Ready && !cache_.count(relativePath) && !held_.count(relativePath))
+            cache_.emplace(relativePath, Sprite{CreateTexture(*device_, bitmap),
+                                                {0, 0, 1, 1},
+                                                {float(bitmap.width), float(bitmap.height)}});
+        preloads_.pop_front();
+    } while (!preloads_.empty() &&
+             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() <
+                 PRELOAD_BUDGET_MS);
+}
+
 Sprite TextureLibrary::Decode(const std::string& relativePath) {
     const std::string path = PathOf(relativePath);
     Sprite sprite;
@@ -127,7 +167,11 @@ Sprite TextureLibrary::Decode(const std::string& relativePath) {
         return sprite;
     }
     if (device_) {
-        Bitmap bitmap = LoadBitmapOrPlaceholder(path);  // logs a missing or broken file
+        Bitmap bitmap;
+        if (!prefetch_ || !prefetch_->Take(path, bitmap)) {
+            bitmap = LoadBitmapOrPlaceholder(path);  // logs a missing or broken file
+            ++decodedOnLoad_;
+        }
         sprite.texture = CreateTexture(*device_, bitmap);
         sprite.pixelSize = {float(bitmap.width), float(bitmap.height)};
     } else {
@@ -142,6 +186,7 @@ Sprite TextureLibrary::Decode(const std::string& relativePath) {
 }
 
 void TextureLibrary::Render() {
+    UploadPreloads();
     AssetFetch* fetch = world_.services().assetFetch;
     if (pending_.empty() || !fetch || !device_) return;
     for (auto it = pending_.begin(); it != pending_.end();) {

@@ -13,10 +13,12 @@
 // picture (SetMissingArt) or the checker, with a log error. Art loaded but not drawn yet is
 // fetched in the background; once a draw list shows it (NoteDrawn), ahead of that.
 #pragma once
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "engine/render/image_prefetch.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
 #include "platform/render_device.h"
@@ -38,7 +40,8 @@ class TextureLibrary final : public EngineSystem {
     void SetMissingArt(std::string relativePath) { missingArt_ = std::move(relativePath); }
     // Textures waiting for their file.
     size_t pendingCount() const { return pending_.size(); }
-    // Fills the textures whose files arrived (before the UI renderer draws, as a system).
+    // Uploads preloaded pictures and fills the textures whose files arrived (before the UI
+    // renderer draws, as a system).
     void Render() override;
     // Textures still waiting that `list` draws are needed now.
     void NoteDrawn(const DrawList& list);
@@ -53,12 +56,31 @@ class TextureLibrary final : public EngineSystem {
     const std::string& assetRoot() const { return root_; }
     RenderDevice* device() const { return device_; }
 
+    // Pictures decoded ahead on other threads (the app host's), taken by the next Load or
+    // Acquire of their path instead of decoding them then. Null: none.
+    void SetPrefetch(ImagePrefetch* prefetch) { prefetch_ = prefetch; }
+    // For a scene to come: decodes a picture, or every picture in a folder (not below it), on
+    // the prefetch's threads, then uploads them a few a frame (within PRELOAD_BUDGET_MS) into
+    // the sprites Load keeps, so the scene finds them loaded. Nothing without a render device
+    // or a prefetch.
+    void Preload(std::string_view relativePath);
+    void PreloadFolder(std::string_view relativeFolder);
+    size_t preloadingCount() const { return preloads_.size(); }
+    // Pictures decoded when a Load or Acquire asked for them (not taken from a prefetch): what
+    // the frames that asked paid for.
+    int decodedOnLoad() const { return decodedOnLoad_; }
+    static constexpr double PRELOAD_BUDGET_MS = 3;
+
   private:
     World& world_;
     RenderDevice* device_;
     std::string root_;
     Sprite Decode(const std::string& relativePath);
     void Fill(TextureId texture, IntSize size, const std::string& relativePath, bool arrived);
+    void UploadPreloads();
+    ImagePrefetch* prefetch_ = nullptr;
+    std::deque<std::string> preloads_;  // in the order asked
+    int decodedOnLoad_ = 0;
 
     struct Held {
         Sprite sprite;

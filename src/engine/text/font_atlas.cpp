@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "engine/log.h"
+#include "engine/render/image_prefetch.h"
 #include "engine/text/glyph_outlines.h"
 
 namespace vindrel {
@@ -69,7 +70,7 @@ FontAtlas FontAtlas::Placeholder() {
     return atlas;
 }
 
-FontAtlas FontAtlas::Load(const std::string& jsonPath) {
+FontAtlas FontAtlas::Load(const std::string& jsonPath, ImagePrefetch* prefetch) {
     auto fail = [&](const std::string& why) {
         LogError("font: " + jsonPath + ": " + why + "; text shows as boxes");
         return Placeholder();
@@ -86,7 +87,8 @@ FontAtlas FontAtlas::Load(const std::string& jsonPath) {
     if (!PlainName(imageName)) return fail("bad atlas image name");
     std::string bytes, error;
     FontAtlas atlas;
-    if (!ReadWhole(beside(imageName), bytes)) {
+    const bool decoded = prefetch && prefetch->Take(beside(imageName), atlas.image_, 1);
+    if (!decoded && !ReadWhole(beside(imageName), bytes)) {
         const auto outlinesName = meta.value("outlines", std::string());
         const auto seedName = meta.value("seedImage", std::string());
         std::string outlineBytes;
@@ -99,7 +101,8 @@ FontAtlas FontAtlas::Load(const std::string& jsonPath) {
         imageName = seedName;
     }
     // The grey level is the distance; kept as one channel, which the text material reads as alpha.
-    if (!DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), atlas.image_, error, 1))
+    if (!decoded &&
+        !DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), atlas.image_, error, 1))
         return fail(imageName + ": " + error);
     const float W = static_cast<float>(atlas.image_.width), H = static_cast<float>(atlas.image_.height);
     atlas.baseSize_ = meta.value("size", 48.0f);

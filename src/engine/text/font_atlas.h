@@ -20,6 +20,7 @@
 namespace vindrel {
 
 class GlyphOutlines;
+class ImagePrefetch;
 
 struct GlyphInfo {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture rectangle (v up), padding included
@@ -32,7 +33,8 @@ struct GlyphInfo {
 class FontAtlas {
   public:
     // Reads the JSON metrics and the PNG it names (beside it), or else its outlines and seed.
-    static FontAtlas Load(const std::string& jsonPath);
+    // The PNG is taken from `prefetch` when it was decoded there (one channel).
+    static FontAtlas Load(const std::string& jsonPath, ImagePrefetch* prefetch = nullptr);
     // The all-boxes stand-in.
     static FontAtlas Placeholder();
 

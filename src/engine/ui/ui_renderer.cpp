@@ -15,8 +15,9 @@
 
 namespace vindrel {
 
-UiRenderer::UiRenderer(World& world, RenderDevice& device, const std::string& fontJson)
-    : world_(world), device_(device), font_(FontAtlas::Load(fontJson)) {
+UiRenderer::UiRenderer(World& world, RenderDevice& device, const std::string& fontJson,
+                       ImagePrefetch* prefetch)
+    : world_(world), device_(device), font_(FontAtlas::Load(fontJson, prefetch)) {
     fontTexture_ = CreateTexture(device_, font_.AtlasBitmap());
     world_.AddSystem(this);
 }

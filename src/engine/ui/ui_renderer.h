@@ -17,13 +17,16 @@
 namespace vindrel {
 
 class GameObject;
+class ImagePrefetch;
 class UiPainter;
 
 class UiRenderer final : public EngineSystem {
   public:
     // Registers itself with `world` and removes itself when destroyed. The font atlas is
-    // loaded from `fontJson` (boxes and a log error when it is missing).
-    UiRenderer(World& world, RenderDevice& device, const std::string& fontJson);
+    // loaded from `fontJson` (boxes and a log error when it is missing), its image taken from
+    // `prefetch` when it was decoded there.
+    UiRenderer(World& world, RenderDevice& device, const std::string& fontJson,
+               ImagePrefetch* prefetch = nullptr);
     ~UiRenderer() override;
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
