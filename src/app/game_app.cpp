@@ -176,7 +176,8 @@ int RunGame(const Options& o) {
     options.sdk.sdkNone = o.sdkNone;
     options.remoteConfig = o.remoteConfig;
     options.sdk.headless = headlessRun;
-    options.sdk.deterministic = headlessRun;  // the same run every time
+    // Headless runs are the same every time, unless asked to answer on the side's real thread.
+    options.sdk.deterministic = headlessRun && !o.sdkThread;
     options.manualClock = headlessRun;
     const std::string scene = o.scene.empty() ? FIRST_SCENE : o.scene;
     options.firstScene = scene;

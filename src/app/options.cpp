@@ -38,6 +38,8 @@ const char* UsageText() {
            "  --scene NAME        start in this scene\n"
            "  --ads MODE          instant | demo | fail:57|58|59 (default demo, instant when headless)\n"
            "  --sdk=none          no publisher SDK: the game then stops after the next button\n"
+           "  --sdk-thread        headless: the SDK stand-in answers on its own worker thread, as on\n"
+           "                      the desktop, instead of in step with the frames (runs then vary)\n"
            "  --remote-config FILE  the publisher's remote values instead of the shipped ones\n"
            "  --from-notification ID  start as a tap on the kept reminder ID would (see notifications list)\n"
            "  --network STATE     online | offline: the network as the game sees it (default online\n"
@@ -63,6 +65,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.headless = true;
         } else if (arg == "--sdk=none") {
             o.sdkNone = true;
+        } else if (arg == "--sdk-thread") {
+            o.sdkThread = true;
         } else if (arg == "--size") {
             if (!value(v)) return false;
             size_t x = v.find('x');

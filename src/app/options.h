@@ -19,6 +19,7 @@ struct Options {
     double fixedDt = 1.0 / 60.0;
     std::string ads;  // instant|demo|fail:CODE; empty: the target's default
     bool sdkNone = false;
+    bool sdkThread = false;    // headless: the SDK side's own worker thread instead of the stepped executor
     int fromNotification = 0;  // > 0: started by a tap on the kept reminder with this id
     std::string remoteConfig;  // empty: the shipped assets/remote_config.json
     std::string network;       // online|offline: the network as the game sees it; empty: the platform's

@@ -15,13 +15,16 @@ RemoteConfigFile::RemoteConfigFile(const std::string& path) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    loaded_ = Parse(text.str(), values_);
+    if (!loaded_)
         LogError("remote config: " + path + " is not a JSON object; every remote value keeps its default");
-        return;
-    }
-    values_ = std::move(parsed);
-    loaded_ = true;
+}
+
+bool RemoteConfigFile::Parse(const std::string& text, nlohmann::json& values) {
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return false;
+    values = std::move(parsed);
+    return true;
 }
 
 void RemoteConfigFile::Fetch(std::function<void(Answer)> done) {

@@ -16,6 +16,8 @@ class RemoteConfigFile final : public RemoteConfigSource {
     void Fetch(std::function<void(Answer)> done) override;
     bool loaded() const { return loaded_; }
     const nlohmann::json& values() const { return values_; }
+    // The file's text as its values: false (and `values` left alone) when it is not a JSON object.
+    static bool Parse(const std::string& text, nlohmann::json& values);
 
   private:
     bool loaded_ = false;

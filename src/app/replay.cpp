@@ -99,7 +99,8 @@ bool ParseReplay(const std::string& text, std::vector<ReplayEvent>& out, std::st
             std::find_if(Specs().begin(), Specs().end(), [&](const EventSpec& s) { return type == s.name; });
         if (spec == Specs().end()) return fail("unknown type \"" + type + "\"");
         e.type = spec->type;
-        for (const auto& [key, value] : j.items()) {
+        for (auto field = j.begin(); field != j.end(); ++field) {
+            const std::string& key = field.key();
             if (key == "t" || key == "type") continue;
             if (std::none_of(spec->fields.begin(), spec->fields.end(),
                              [&](const char* f) { return key == f; }))

@@ -1,5 +1,6 @@
 #include "engine/settings.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -19,9 +20,13 @@ Settings Settings::FromFile(const std::string& path) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    return FromText(text.str(), path);
+}
+
+Settings Settings::FromText(const std::string& text, const std::string& origin) {
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        LogError("Settings: " + path + " is not a JSON object, using built-in defaults");
+        LogError("Settings: " + origin + " is not a JSON object, using built-in defaults");
         return {};
     }
     return Settings(std::move(parsed));
@@ -43,7 +48,12 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
 
 int Settings::GetInt(std::string_view key, int defaultValue) const {
     const nlohmann::json* v = Find(key);
-    return v && v->is_number_integer() ? v->get<int>() : defaultValue;
+    if (!v || !v->is_number_integer()) return defaultValue;
+    // A whole number past an int's range is no int either (it would wrap round).
+    if (v->is_number_unsigned())
+        return v->get<uint64_t>() <= uint64_t(INT32_MAX) ? v->get<int>() : defaultValue;
+    const int64_t i = v->get<int64_t>();
+    return i >= INT32_MIN && i <= INT32_MAX ? int(i) : defaultValue;
 }
 
 double Settings::GetDouble(std::string_view key, double defaultValue) const {

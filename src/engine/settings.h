@@ -1,6 +1,7 @@
 // Settings: the game's read-only configuration values (web addresses, SDK behaviour, ...),
 // read from a JSON object file at start. A missing or broken file leaves every value at its
-// caller's default, with one log line; a value of the wrong type reads as the default.
+// caller's default, with one log line; a value of the wrong type (an int past an int's range
+// included) reads as the default.
 #pragma once
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ class Settings {
     explicit Settings(nlohmann::json values);
     // Loads `path`; logs and keeps no values when it cannot be read or parsed.
     static Settings FromFile(const std::string& path);
+    // The same from the file's text; `origin` names it in the log line.
+    static Settings FromText(const std::string& text, const std::string& origin);
 
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     int GetInt(std::string_view key, int defaultValue = 0) const;

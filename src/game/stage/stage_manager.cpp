@@ -217,7 +217,8 @@ void StageManager::Succeed(ImageSet& imageSet) {
         std::min(PendingStageReward::maxValue, PendingStageReward::Value + stageAddCoin);
     if (payingTo_ >= 0)
         payingTo_ = TotalCoin::Add(payingTo_, stageAddCoin);  // a flight still landing keeps them owed
-    Prefs().Save();
+    // The progress a player minds most reaches the disk now, not at the store's next flush.
+    if (Prefs().Save() && firstClear) Log("StageManager: day " + std::to_string(_currentLevel) + " saved");
     if (firstClear) ShowSkinGetPanelIfNeed(ClearedStageLevel::Value);
     if (TapticActiveManager* taptic = TapticActiveManager::Instance(world())) taptic->Impact();
     Invoke(&StageManager::ShowNextBtn, 1.0f);
