@@ -128,6 +128,7 @@ void AppHost::Open(RenderDevice* device) {
         ui_ = std::make_unique<UiRenderer>(*world_, *device, options_.assetRoot + "/fonts/ui_font.json",
                                            &prefetch_);
         ui_->barColor = DESK_COLOR;
+        ui_->clearColor = DESK_COLOR;  // under a window's first frame and anything not covered
     }
     events_ = std::make_unique<EventSystem>(*world_);
     world_->AddSystem(events_.get());
@@ -148,6 +149,7 @@ bool AppHost::Frame() {
             if (e.type == PlatformEventType::Resize && ui_) ui_->Invalidate();  // a resized screen is blank
             world_->PushEvent(e);
         }
+        world_->SetSafeInsets(window_->SafeInsets());
     }
     world_->Frame();
     const bool drew = ui_ && ui_->RenderedThisFrame();

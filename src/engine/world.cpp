@@ -417,6 +417,27 @@ void World::SetWindowSize(int width, int height) {
     MarkChanged();
 }
 
+void World::SetSafeInsets(Insets insets) {
+    auto clean = [](int v) { return std::clamp(v, 0, 100000); };
+    insets = {clean(insets.top), clean(insets.right), clean(insets.bottom), clean(insets.left)};
+    if (insets == safeInsets_) return;
+    safeInsets_ = insets;
+    MarkChanged();
+}
+
+Rect World::visibleArea() const {
+    const Vec2 bottomLeft = ScreenToWorld(WindowToScreen({0, windowSize_.y}));
+    return {bottomLeft.x, bottomLeft.y, windowSize_.x / canvasScale_, windowSize_.y / canvasScale_};
+}
+
+Vec2 World::layoutSize() const {
+    const Rect visible = visibleArea();
+    const float insetX = float(std::max(safeInsets_.left, safeInsets_.right)) / canvasScale_;
+    const float insetY = float(std::max(safeInsets_.top, safeInsets_.bottom)) / canvasScale_;
+    return {std::max(REFERENCE_WIDTH, visible.width - 2 * insetX),
+            std::max(REFERENCE_HEIGHT, visible.height - 2 * insetY)};
+}
+
 Vec2 World::WindowToScreen(Vec2 window) const {
     return {window.x - viewport_.x, viewport_.y + viewport_.height - window.y};
 }

@@ -46,6 +46,7 @@
 #include "engine/world_context.h"
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "platform/render_device.h"
 
 namespace vindrel {
 
@@ -177,8 +178,18 @@ class World final : public Scheduler {
     // --- screen. Three spaces: window pixels (origin top-left, y down), screen pixels (the
     // canvas's viewport, origin bottom-left, y up) and world units (design pixels, origin at the
     // canvas centre, y up). The viewport is the canvas's letterbox rectangle in the window
-    // (LetterboxViewport: whole pixels, centred), the same rectangle the renderer draws into.
+    // (LetterboxViewport: whole pixels, centred): the 1080x1920 design at its scale. The window
+    // around it shows the same world at the same scale (the renderer draws the whole window),
+    // so a taller or wider window sees more of the desk around the design, never a bar.
     void SetWindowSize(int width, int height);
+    // The parts of the window that system bars or a display cutout cover (window pixels).
+    void SetSafeInsets(Insets insets);
+    Insets safeInsets() const { return safeInsets_; }
+    // The whole window in world units (left, bottom, width, height).
+    Rect visibleArea() const;
+    // The size of the root canvases' rect: the window in world units, less the safe insets
+    // (the larger of each opposite pair, so it stays centred), and never smaller than the design.
+    Vec2 layoutSize() const;
     Vec2 windowSize() const { return windowSize_; }
     Rect viewport() const { return viewport_; }  // in window pixels, origin top-left
     Vec2 screenSize() const { return viewport_.size(); }
@@ -284,6 +295,7 @@ class World final : public Scheduler {
     std::vector<PointerInput> pointerQueue_;
     Vec2 windowSize_{540, 960};
     Rect viewport_{0, 0, 540, 960};
+    Insets safeInsets_;
     float canvasScale_ = 0.5f;
     Vec2 pointerPosition_{};
     bool pointerPressed_ = false;

@@ -26,6 +26,12 @@ struct IntSize {
     friend bool operator==(const IntSize&, const IntSize&) = default;
 };
 
+// Pixels covered at each edge of a rectangle.
+struct Insets {
+    int top = 0, right = 0, bottom = 0, left = 0;
+    friend bool operator==(const Insets&, const Insets&) = default;
+};
+
 struct IntRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool Empty() const { return width <= 0 || height <= 0; }

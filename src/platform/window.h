@@ -33,6 +33,8 @@ class Window {
     // KeepsFrame says they stay as they are (so the next frame may redraw only what changed).
     virtual void Present() = 0;
     virtual bool KeepsFrame() const { return false; }
+    // The edges of the drawable that system bars or a display cutout cover (pixels).
+    virtual Insets SafeInsets() const { return {}; }
     // True once a Quit event was delivered (window closed, SIGINT, RequestQuit).
     virtual bool QuitRequested() const = 0;
     virtual void RequestQuit() = 0;

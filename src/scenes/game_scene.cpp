@@ -50,7 +50,8 @@ void BuildGameScene(World& world) {
     EnsureKeptManagers(world);
     Canvas& canvas = kit.MakeCanvas();
     GameObject& root = canvas.gameObject();
-    kit.Picture("Background", &root, "ui/background.png", {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    kit.Backdrop("Desk", &root, "ui/desk.png", false);
+    kit.Picture("Background", &root, "ui/paper.png", {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
 
     TopBarRefs topBar = BuildTopBar(kit, root);
     StageAreaRefs area = BuildStageArea(kit, root);

@@ -53,7 +53,7 @@ void BuildLoadingScene(World& world) {
     RegisterTiledMaterial(world);
     Canvas& canvas = kit.MakeCanvas();
     GameObject* root = &canvas.gameObject();
-    kit.Picture("Background", root, LOADING_PICTURES[0], {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    kit.Backdrop("Background", root, LOADING_PICTURES[0]);
     // The title over the background's box (110, 490) 870 x 240, with its Japanese version.
     Image& title = kit.Picture("Telop", root, LOADING_PICTURES[1], {5, 350}, {870, 240});
     TelopLocalization& telop = title.gameObject().AddComponent<TelopLocalization>();

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/render/texture_library.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/fit_screen.h"
 #include "engine/world.h"
 
 namespace vindrel {
@@ -19,14 +20,38 @@ Canvas& SceneKit::MakeCanvas() {
 GameObject& SceneKit::Modal(GameObject& panel) {
     GameObject& backdrop = Node("ModalBackdrop", &panel);
     backdrop.SetAsFirstSibling();
-    // The canvas is centred on the world origin; the panel's own place and scale are undone.
-    Vec3 scale = panel.transform().lossyScale();
-    backdrop.transform().SetSizeDelta({REFERENCE_WIDTH / scale.x, REFERENCE_HEIGHT / scale.y});
-    backdrop.transform().SetPosition({0, 0, panel.transform().position().z});
+    backdrop.AddComponent<FitScreen>();  // the panel's own place and scale undone
     Image& blocker = backdrop.AddComponent<Image>();
     blocker.SetColor({1, 1, 1, 0});  // invisible: draws nothing
     blocker.SetRaycastTarget(true);
     return backdrop;
+}
+
+Image& SceneKit::Backdrop(const std::string& name, GameObject* parent, const std::string& art,
+                          bool keepAspect) {
+    Image& image = Picture(name, parent, art, {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    image.gameObject().AddComponent<FitScreen>().keepAspect = keepAspect;
+    return image;
+}
+
+namespace {
+// Re-anchors a centre-anchored object to the middle of its parent's edge at `edgeY` (0 bottom,
+// 1 top), at the same place in the design.
+GameObject& Pin(GameObject& object, float edgeY) {
+    RectTransform& t = object.transform();
+    const Vec2 at = t.anchoredPosition();
+    t.SetAnchors({0.5f, edgeY}, {0.5f, edgeY});
+    t.SetAnchoredPosition({at.x, at.y - (edgeY - 0.5f) * REFERENCE_HEIGHT});
+    return object;
+}
+}  // namespace
+
+GameObject& SceneKit::PinTop(GameObject& object) {
+    return Pin(object, 1);
+}
+
+GameObject& SceneKit::PinBottom(GameObject& object) {
+    return Pin(object, 0);
 }
 
 Sprite SceneKit::Art(const std::string& art) {

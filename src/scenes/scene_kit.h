@@ -35,11 +35,19 @@ class SceneKit {
 
     // The root of a scene's UI: "Canvas", on the UI layer, holding the design canvas.
     Canvas& MakeCanvas();
-    // Makes a panel or screen modal: a transparent backdrop over the whole canvas becomes the
+    // Makes a panel or screen modal: a transparent backdrop over the whole window becomes the
     // panel's first child, so it shows and hides with the panel and takes every pointer event
     // the panel's own elements leave, and nothing behind the panel is touched while it is up.
-    // Call it once the panel has its place and scale.
     GameObject& Modal(GameObject& panel);
+    // A full-bleed picture drawn for the 1080x1920 design: covers the whole window, at its own
+    // aspect (cropped) or stretched (a pattern such as the desk's grain).
+    Image& Backdrop(const std::string& name, GameObject* parent, const std::string& art,
+                    bool keepAspect = true);
+    // Keeps an object of the top (bottom) of the screen at its design distance from the canvas's
+    // top (bottom) edge, so on a taller screen it moves out with the edge, inside the safe area.
+    // It keeps its place in the 1080x1920 design.
+    GameObject& PinTop(GameObject& object);
+    GameObject& PinBottom(GameObject& object);
 
     GameObject& Node(const std::string& name, GameObject* parent, Vec2 position = {}, Vec2 size = {100, 100});
     // A node stretched over its parent.

@@ -27,6 +27,22 @@ EM_JS(int, web_canvas_box, (const char* selector, double* out), {
     return 1;
 });
 
+// The safe-area insets (CSS pixels: top, right, bottom, left) of a notched or rounded screen,
+// through a hidden probe whose padding is env(safe-area-inset-*).
+EM_JS(void, web_safe_insets, (double* out), {
+    var probe = document.getElementById("vindrel-safe-area");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "vindrel-safe-area";
+        probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var sides = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"];
+    for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = parseFloat(style[sides[i]]) || 0;
+});
+
 // A long press would open the context menu and a double tap could select the page's text.
 EM_JS(void, web_block_page_gestures, (const char* selector), {
     var canvas = document.querySelector(UTF8ToString(selector));
@@ -123,6 +139,11 @@ bool WebWindow::RefreshSize() {
                  std::max(1, static_cast<int>(std::lround(box[3] * ratio_)))};
     if (size == drawable_) return false;
     drawable_ = size;
+    // Rotating changes the insets along with the size.
+    double insets[4] = {};
+    web_safe_insets(insets);
+    auto px = [this](double css) { return std::max(0, static_cast<int>(std::lround(css * ratio_))); };
+    safeInsets_ = {px(insets[0]), px(insets[1]), px(insets[2]), px(insets[3])};
     // Setting the backing size clears the canvas; the Resize event makes the app draw again.
     emscripten_set_canvas_element_size(canvas_.c_str(), size.width, size.height);
     renderer_->SetScreen(0, drawable_);

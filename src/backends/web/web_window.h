@@ -14,7 +14,8 @@
 //
 // The page becoming hidden is a Pause (held pointers are cancelled first), shown again a
 // Resume. The canvas's backing size follows its CSS size and the pixel ratio, checked at
-// every poll (resizes, rotations and zoom changes), and reported as a Resize event.
+// every poll (resizes, rotations and zoom changes), and reported as a Resize event; the
+// page's safe-area insets are read again with each new size.
 // Present does nothing: the browser shows what was drawn when the animation frame ends.
 // A lost WebGL context is reported; the app decides what to do (see SetContextLostHandler).
 #pragma once
@@ -50,6 +51,8 @@ class WebWindow final : public Window {
     RenderDevice& Device() override { return *renderer_; }
     void Present() override {}
     bool KeepsFrame() const override { return preserveDrawingBuffer_; }
+    // The page's safe-area insets (a notch, rounded corners, the home indicator), in pixels.
+    Insets SafeInsets() const override { return safeInsets_; }
     bool QuitRequested() const override { return quit_; }
     void RequestQuit() override { quit_ = true; }
 
@@ -78,6 +81,7 @@ class WebWindow final : public Window {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<gl::GlRenderer> renderer_;
     IntSize drawable_;
+    Insets safeInsets_;
     double ratio_ = 1;           // drawable pixels per CSS pixel
     double left_ = 0, top_ = 0;  // the canvas's position in the viewport, CSS pixels
     std::vector<PlatformEvent> queue_;

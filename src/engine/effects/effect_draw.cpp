@@ -12,7 +12,7 @@ Affine2D WorldToViewport(const UiPainter& painter, const RectTransform& t) {
     const float det = local.a * local.d - local.b * local.c;
     if (std::fabs(det) > 1e-8f) return painter.ToViewport(t) * local.Inverse();
     // A flat transform has no inverse: draw in world units, as the UI renderer maps them.
-    return t.gameObject().world().WorldToScreenMatrix();
+    return painter.WorldToViewport();
 }
 
 }  // namespace vindrel

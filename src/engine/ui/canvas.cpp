@@ -19,7 +19,8 @@ void Canvas::KeepRect() {
     if (!(t.anchorMin() == centre) || !(t.anchorMax() == centre)) t.SetAnchors(centre, centre);
     if (!(t.pivot() == centre)) t.SetPivot(centre);
     if (!(t.anchoredPosition() == Vec2{})) t.SetAnchoredPosition({});
-    if (!(t.sizeDelta() == REFERENCE_RESOLUTION)) t.SetSizeDelta(REFERENCE_RESOLUTION);
+    const Vec2 size = world().layoutSize();
+    if (!(t.sizeDelta() == size)) t.SetSizeDelta(size);
     if (t.localRotation() != 0) t.SetLocalRotation(0);
     if (!(t.localScale() == Vec3::One())) t.SetLocalScale(Vec3::One());
 }

@@ -1,7 +1,9 @@
-// Canvas: marks the root object of a UI. Its rect is the design canvas, 1080x1920 world units
-// centred on the world origin, whatever the window: the window shows it letter-boxed and
-// scaled by scaleFactor() (viewport pixels per design pixel). A canvas below another object
-// leaves its rect to its parent's layout. Also the screen-to-rectangle conversion widgets use.
+// Canvas: marks the root object of a UI. Its rect is centred on the world origin: the design
+// canvas, 1080x1920 world units, grown to the window's safe area on a taller or wider window
+// (World::layoutSize), so what is anchored to its edges keeps to the screen's edges while
+// what is anchored to its centre stays where the design has it. The window shows it scaled by
+// scaleFactor() (viewport pixels per design pixel). A canvas below another object leaves its
+// rect to its parent's layout. Also the screen-to-rectangle conversion widgets use.
 #pragma once
 #include "engine/component.h"
 #include "engine/math.h"

@@ -49,8 +49,10 @@ struct RaycastWalk {
 }  // namespace
 
 void RaycastGraphics(World& world, Vec2 screen, std::vector<RaycastResult>& out) {
-    const Vec2 size = world.screenSize();
-    if (!(screen.x >= 0 && screen.y >= 0 && screen.x <= size.x && screen.y <= size.y)) return;
+    // Anywhere in the window: what is drawn around the design's viewport takes taps too.
+    const Vec2 low = world.WindowToScreen({0, world.windowSize().y});
+    const Vec2 high = world.WindowToScreen({world.windowSize().x, 0});
+    if (!(screen.x >= low.x && screen.y >= low.y && screen.x <= high.x && screen.y <= high.y)) return;
     if (!(world.canvasScaleFactor() > 0)) return;
     const size_t first = out.size();
     RaycastWalk walk{screen, world.ScreenToWorld(screen), {}, out};

@@ -38,6 +38,7 @@ class UiPainter {
     const FontAtlas& font() const { return font_; }
     DrawListBuilder& builder() { return builder_; }
     Affine2D ToViewport(const RectTransform& t) const { return worldToViewport_ * t.localToWorldMatrix(); }
+    const Affine2D& WorldToViewport() const { return worldToViewport_; }
 
   private:
     Color EffectColor(Color own) const;

@@ -81,15 +81,18 @@ void UiRenderer::Render() {
     }
     if (!forced_ && !world_.changed()) return;
     world_.ClearChanged();
-    // The world's viewport is in window pixels from the top; targets count from the bottom.
+    // The whole window is drawn: the design's viewport where it is (in window pixels from the
+    // top; targets count from the bottom) and, around it, the rest of the world at the same
+    // scale, so wider or taller windows show more of the desk instead of bars.
     const Rect vp = world_.viewport();
     const Vec2 window = world_.windowSize();
-    next_.viewport = {static_cast<int>(vp.x), static_cast<int>(window.y - vp.y - vp.height),
-                      static_cast<int>(vp.width), static_cast<int>(vp.height)};
+    next_.viewport = {0, 0, static_cast<int>(window.x), static_cast<int>(window.y)};
     next_.clearColor = clearColor;
     next_.barColor = barColor;
     DrawListBuilder builder(next_);
-    UiPainter painter(builder, world_.WorldToScreenMatrix(), font_, fontTexture_);
+    const Affine2D toWindow =
+        Affine2D::Trs({vp.x, window.y - vp.y - vp.height}, 0, {1, 1}) * world_.WorldToScreenMatrix();
+    UiPainter painter(builder, toWindow, font_, fontTexture_);
     for (GameObject* root : world_.Roots()) Visit(*root, painter);
     // Glyphs the labels just asked for, on an atlas that draws them as they are used.
     const Bitmap& atlas = font_.AtlasBitmap();

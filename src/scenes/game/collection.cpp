@@ -27,6 +27,7 @@ constexpr Color COLLECTION_DOT_OTHER = {0.85f, 0.8f, 0.74f, 1};
 Button& BuildCollectionOpenButton(SceneKit& kit, GameObject& root, Image*& pen) {
     Button& open =
         kit.PictureButton("CollectionOpenBtn", &root, "ui/btn_collection.png", {-440, 680}, {140, 140});
+    kit.PinTop(open.gameObject());
     Image& worn = kit.Picture("WornPen", &open.gameObject(), "pens/classic_worn.png", {8, 22}, {108, 108});
     pen = &worn;
     kit.Label("Label", &open.gameObject(), "画笔", 34, {0, -54}, {140, 46}, palette::WHITE)

@@ -35,7 +35,7 @@ void AddShakeStates(Animator& animator) {
 }  // namespace
 
 HintRefs BuildHint(SceneKit& kit, GameObject& root) {
-    GameObject& hintObject = kit.Node("BtnHint", &root, {390, -700}, {160, 160});
+    GameObject& hintObject = kit.PinBottom(kit.Node("BtnHint", &root, {390, -700}, {160, 160}));
     Image& hintImage = hintObject.AddComponent<Image>();
     hintImage.SetSprite(kit.Art("ui/btn_hint.png"));
     Button& hintButton = hintObject.AddComponent<Button>();

@@ -8,6 +8,7 @@ namespace vindrel {
 
 NextButtonRefs BuildNextButton(SceneKit& kit, GameObject& root) {
     Button& btnNext = kit.PictureButton("BtnNext", &root, "ui/btn_next.png", {0, -700}, {420, 150});
+    kit.PinBottom(btnNext.gameObject());
     kit.Label("Label", &btnNext.gameObject(), "下一关", 60, {-45, 4}, {270, 110}, palette::WHITE)
         .gameObject()
         .AddComponent<Outline>()
@@ -20,7 +21,7 @@ NextButtonRefs BuildNextButton(SceneKit& kit, GameObject& root) {
 }
 
 DiamondAnimator& BuildCoinFlight(SceneKit& kit, GameObject& root, GameObject& coinTarget) {
-    GameObject& coins = kit.Node("Coins", &root, {}, {10, 10});
+    GameObject& coins = kit.PinBottom(kit.Node("Coins", &root, {}, {10, 10}));  // flies from the next button
     GameObject& coinFrom = kit.Node("CoinFrom", &coins, {-70, -575}, {70, 70});
     coinFrom.AddComponent<Image>().SetSprite(kit.Art("ui/coin.png"));
     coinFrom.GetComponent<Image>()->SetRaycastTarget(false);

@@ -23,7 +23,7 @@ VideoClip GleamwickClip(SceneKit& kit) {
 }  // namespace
 
 Button& BuildPromotionClip(SceneKit& kit, GameObject& root) {
-    GameObject& clipObject = kit.Node("MyAppVideoClip", &root, {-378, -655}, {256, 210});
+    GameObject& clipObject = kit.PinBottom(kit.Node("MyAppVideoClip", &root, {-378, -655}, {256, 210}));
     Image& hit = clipObject.AddComponent<Image>();
     hit.SetColor({1, 1, 1, 0});  // invisible, but the whole tile takes the tap
     Button& button = clipObject.AddComponent<Button>();

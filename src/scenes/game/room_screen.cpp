@@ -158,6 +158,7 @@ BuyRefs BuildBuyButton(SceneKit& kit, GameObject& panel) {
 RoomButtonRefs BuildRoomButton(SceneKit& kit, GameObject& root) {
     // Under the coin counter, across from the collection button.
     Button& open = kit.PictureButton("RoomOpenBtn", &root, "ui/room/btn_room.png", {435, 680}, {140, 140});
+    kit.PinTop(open.gameObject());
     WhiteLabel(kit, open.gameObject(), "Label", "小屋", 38, {0, -54}, {140, 48});
     Image& badge = kit.Picture("Badge", &open.gameObject(), "ui/room/badge.png", {50, 50}, {54, 54});
     badge.gameObject().SetActive(false);
@@ -168,7 +169,8 @@ RoomButtonRefs BuildRoomButton(SceneKit& kit, GameObject& root) {
 void BuildRoomScreen(SceneKit& kit, GameObject& root, RoomManager& rooms, const RoomButtonRefs& button) {
     GameObject& panel = kit.Node("RoomPanel", &root, {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
     kit.Modal(panel);
-    kit.Picture("Background", &panel, "ui/background.png", {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    kit.Backdrop("Desk", &panel, "ui/desk.png", false);
+    kit.Picture("Background", &panel, "ui/paper.png", {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
     TopBar top = BuildRoomTopBar(kit, panel);
 
     GameObject& room = kit.Node("RoomItemsPanel", &panel, ROOM_AT, {ROOM_WIDTH, ROOM_HEIGHT});

@@ -41,7 +41,10 @@ ToggleMobileUI& SwitchRow(SceneKit& kit, GameObject& panel, const char* name, co
 }  // namespace
 
 Button& BuildSettingsButton(SceneKit& kit, GameObject& root) {
-    return kit.PictureButton("SettingsOpenBtn", &root, "ui/btn_settings.png", {-430, 835}, {130, 130});
+    Button& open =
+        kit.PictureButton("SettingsOpenBtn", &root, "ui/btn_settings.png", {-430, 835}, {130, 130});
+    kit.PinTop(open.gameObject());
+    return open;
 }
 
 SettingsPanel& BuildSettingsPanel(SceneKit& kit, GameObject& root, Button& openButton) {

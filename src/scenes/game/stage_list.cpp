@@ -49,7 +49,7 @@ void BuildDayTemplate(SceneKit& kit, GameObject& content) {
 
 Button& BuildStageListButton(SceneKit& kit, GameObject& root) {
     // The day label opens the list: a tap area over its plate, with a calendar badge that says so.
-    GameObject& openArea = kit.Node("StageListOpenBtn", &root, DAY_PLATE_POSITION, DAY_PLATE_TAP);
+    GameObject& openArea = kit.PinTop(kit.Node("StageListOpenBtn", &root, DAY_PLATE_POSITION, DAY_PLATE_TAP));
     Image& tap = openArea.AddComponent<Image>();
     tap.SetColor({1, 1, 1, 0});
     tap.SetRaycastTarget(true);

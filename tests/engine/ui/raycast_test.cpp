@@ -95,13 +95,18 @@ TEST_F(RaycastTest, HitPolygonsReplaceTheRectangle) {
     EXPECT_EQ(HitsAt({100 + 100, 100 + 100}), (Names{"Area"}));
 }
 
-TEST_F(RaycastTest, PointsOutsideTheViewportOrOnAFlatElementHitNothing) {
+// Around the design's viewport the window shows more of the world, and what is drawn there
+// takes taps too; beyond the window nothing is hit.
+TEST_F(RaycastTest, PointsOutsideTheWindowOrOnAFlatElementHitNothing) {
     Element(*canvas, "Wide", {0, 0}, {4000, 100});
-    runner.world().SetWindowSize(1080, 960);  // wide window: bars left and right of the canvas
+    runner.world().SetWindowSize(1080, 960);  // wide window: the viewport is 540 wide, in the middle
     std::vector<RaycastResult> hits;
-    events.RaycastAll({-5, world.screenSize().y / 2}, hits);
+    const float middle = world.screenSize().y / 2;
+    events.RaycastAll({-5, middle}, hits);  // left of the viewport, inside the window
+    EXPECT_EQ(hits.size(), 1u);
+    events.RaycastAll({-275, middle}, hits);  // left of the window
     EXPECT_TRUE(hits.empty());
-    events.RaycastAll({5, world.screenSize().y / 2}, hits);
+    events.RaycastAll({5, middle}, hits);
     EXPECT_EQ(hits.size(), 1u);
     canvas->transform().SetLocalScale({0, 1, 1});
     events.RaycastAll(world.WorldToScreen({0, 0}), hits);
