@@ -31,7 +31,7 @@ TEST(SceneSwitchTest, TheGameSceneFindsItsPicturesLoadedWhileTheBarFilled) {
         game.LoadScene("LoadingScene");
         TextureLibrary& textures = *game.world().GetSystem<TextureLibrary>();
         game.RunSeconds(0.1);
-        EXPECT_GT(textures.preloadingCount(), 50u);
+        EXPECT_GT(textures.preloadingCount(), 10u);
         // Frames come faster than real ones here: the bar waits (frozen time) until the
         // decoding threads are through, as three seconds of real frames would.
         game.world().time().timeScale = 0;

@@ -45,20 +45,20 @@ struct TextureLibraryTest : RenderFixture {
 };
 
 TEST_F(TextureLibraryTest, AnAcquiredTextureLivesUntilItsLastHolderReleasesIt) {
-    Sprite first = textures().Acquire("ui/coin.png");
-    Sprite second = textures().Acquire("ui/coin.png");
+    Sprite first = textures().Acquire("stages/001/thumb.png");
+    Sprite second = textures().Acquire("stages/001/thumb.png");
     ASSERT_TRUE(first.texture);
     EXPECT_EQ(first.texture, second.texture) << "one texture for both holders";
-    EXPECT_EQ(first.pixelSize, (Vec2{96, 96}));
+    EXPECT_EQ(first.pixelSize, (Vec2{220, 220}));
     EXPECT_EQ(textures().heldCount(), 1u);
-    textures().Release("ui/coin.png");
+    textures().Release("stages/001/thumb.png");
     EXPECT_TRUE(Alive(first.texture));
-    textures().Release("ui/coin.png");
+    textures().Release("stages/001/thumb.png");
     EXPECT_FALSE(Alive(first.texture));
     EXPECT_EQ(textures().heldCount(), 0u);
-    textures().Release("ui/coin.png");
-    EXPECT_TRUE(runner.log().Contains("TextureLibrary: released ui/coin.png, which nobody holds"));
-    Sprite again = textures().Acquire("ui/coin.png");  // decoded and uploaded anew
+    textures().Release("stages/001/thumb.png");
+    EXPECT_TRUE(runner.log().Contains("TextureLibrary: released stages/001/thumb.png, which nobody holds"));
+    Sprite again = textures().Acquire("stages/001/thumb.png");  // decoded and uploaded anew
     EXPECT_TRUE(Alive(again.texture));
 }
 
@@ -140,21 +140,82 @@ TEST_F(TextureLibraryTest, PreloadedPicturesAreUploadedOverTheNextFramesAndLoadF
     ImagePrefetch prefetch;
     textures().SetPrefetch(&prefetch);
     const int live = window->Renderer().LiveTextureCount();
-    textures().PreloadFolder("ui/room");
+    // The pens: their gift pictures, each its own file, and (once) the page of the atlas that
+    // holds their icons and worn pens.
+    textures().PreloadFolder("pens");
     const size_t queued = textures().preloadingCount();
-    EXPECT_GT(queued, 10u);
+    EXPECT_EQ(queued, 13u);
     for (int i = 0; i < 5000 && textures().preloadingCount() > 0; ++i) {
         runner.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(textures().preloadingCount(), 0u);
     EXPECT_EQ(window->Renderer().LiveTextureCount() - live, int(queued));
-    const Sprite sofa = textures().Load("ui/room/sofa.png");
-    EXPECT_TRUE(Alive(sofa.texture));
-    EXPECT_EQ(sofa.pixelSize, (Vec2{350, 280}));
+    const Sprite gift = textures().Load("pens/candy_gift.png");
+    const Sprite icon = textures().Load("pens/candy_icon.png");
+    EXPECT_TRUE(Alive(gift.texture));
+    EXPECT_TRUE(Alive(icon.texture));
+    EXPECT_EQ(gift.pixelSize, (Vec2{520, 520}));
+    EXPECT_EQ(icon.pixelSize, (Vec2{220, 220}));
     EXPECT_EQ(textures().decodedOnLoad(), 0);
     EXPECT_EQ(window->Renderer().LiveTextureCount() - live, int(queued));  // no second copy
     textures().SetPrefetch(nullptr);
+}
+
+// Small interface pictures come from atlas pages baked beside them: one texture for a
+// screen's pictures, each drawn exactly as its own file would be.
+TEST_F(TextureLibraryTest, AtlasPicturesShareAPageAndDrawAsTheirOwnFiles) {
+    ASSERT_GT(textures().atlasSpriteCount(), 40u);
+    const Sprite coin = textures().Load("ui/coin.png"), star = textures().Load("ui/star.png");
+    EXPECT_EQ(coin.texture, star.texture);
+    EXPECT_EQ(coin.pixelSize, (Vec2{96, 96}));
+    EXPECT_LT(coin.uv.width, 0.1f);
+    EXPECT_EQ(textures().Acquire("ui/coin.png").texture, coin.texture);  // kept: nothing counted
+    textures().Release("ui/coin.png");
+    EXPECT_TRUE(Alive(coin.texture));
+    EXPECT_TRUE(runner.log().Lines().empty());
+
+    // Drawn 1:1 and at half size, the page's part against the file's own texture.
+    const Bitmap file = LoadBitmapOrPlaceholder(test::ASSETS + "/ui/coin.png");
+    const TextureId own = CreateTexture(Device(), file);
+    for (float size : {96.f, 48.f}) {
+        std::vector<uint8_t> shown[2];
+        for (int k = 0; k < 2; ++k) {
+            DrawList list;
+            list.clearColor = {20, 40, 60, 255};
+            DrawListBuilder b(list);
+            DrawVertex v[4];
+            const Rect uv = k == 0 ? coin.uv : Rect{0, 0, 1, 1};
+            Quad(v, 0, 0, size, size, 0, {}, 0, 0, uv.x, uv.y, uv.width, uv.height);
+            b.AddQuad(DrawStyle{k == 0 ? coin.texture : own}, v);
+            Device().Render(list);
+            EXPECT_TRUE(Device().ReadPixels(SCREEN_TARGET, {0, 0, 100, 100}, shown[k]));
+        }
+        int worst = 0;
+        for (size_t i = 0; i < shown[0].size(); ++i)
+            worst = std::max(worst, std::abs(shown[0][i] - shown[1][i]));
+        EXPECT_LE(worst, size == 96.f ? 0 : 1) << "at " << size;
+    }
+}
+
+// A manifest that does not match its pages is not used: each picture loads from its own file.
+TEST_F(TextureLibraryTest, AnAtlasWhosePageIsMissingIsNotUsed) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / "atlas_without_page";
+    fs::create_directories(root / "ui");
+    fs::create_directories(root / "atlas");
+    fs::copy_file(fs::path(test::ASSETS) / "ui/coin.png", root / "ui/coin.png",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(test::ASSETS) / "atlas/atlas.json", root / "atlas/atlas.json",
+                  fs::copy_options::overwrite_existing);
+    library = std::make_unique<TextureLibrary>(runner.world(), &Device(), root.string());
+    EXPECT_EQ(textures().atlasSpriteCount(), 0u);
+    EXPECT_TRUE(runner.log().Contains("TextureLibrary: " + (root / "atlas/atlas.json").string() +
+                                      ": ui_0.png is missing or not the size listed; pictures load from "
+                                      "their own files"));
+    const Sprite coin = textures().Load("ui/coin.png");
+    EXPECT_EQ(coin.uv, (Rect{0, 0, 1, 1}));
+    EXPECT_EQ(Device().TextureSize(coin.texture), (IntSize{96, 96}));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 #include "engine/render/bitmap.h"
@@ -50,6 +53,55 @@ Bitmap Resized(const Bitmap& image, IntSize size) {
 TextureLibrary::TextureLibrary(World& world, RenderDevice* device, std::string assetRoot)
     : world_(world), device_(device), root_(std::move(assetRoot)) {
     world_.AddSystem(this);
+    ReadAtlas();
+}
+
+void TextureLibrary::ReadAtlas() {
+    const std::string manifestPath = PathOf("atlas/atlas.json");
+    std::ifstream in(manifestPath, std::ios::binary);
+    if (!in) return;  // a tree without atlases
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    auto refuse = [&](const std::string& why) {
+        LogWarning("TextureLibrary: " + manifestPath + ": " + why + "; pictures load from their own files");
+        atlas_.clear();
+        atlasPages_.clear();
+    };
+    if (!j.is_object() || j.value("format", "") != "vindrel-sprite-atlas-1" || !j.contains("pages") ||
+        !j["pages"].is_array() || !j.contains("sprites") || !j["sprites"].is_object())
+        return refuse("not an atlas manifest");
+    std::vector<IntSize> sizes;
+    for (const auto& page : j["pages"]) {
+        const std::string file = page.is_object() ? page.value("file", "") : "";
+        int w = 0, h = 0;
+        if (file.empty() || file.find('/') != std::string::npos || file.find("..") != std::string::npos)
+            return refuse("bad page name");
+        atlasPages_.push_back("atlas/" + file);
+        // The page as the manifest describes it, or none of it is used.
+        if (!PngSize(PathOf(atlasPages_.back()), w, h) || w != page.value("width", 0) ||
+            h != page.value("height", 0))
+            return refuse(file + " is missing or not the size listed");
+        sizes.push_back({w, h});
+    }
+    for (const auto& [name, place] : j["sprites"].items()) {
+        if (!place.is_array() || place.size() != 5 ||
+            !std::all_of(place.begin(), place.end(),
+                         [](const nlohmann::json& v) { return v.is_number_integer(); }))
+            return refuse("bad entry for " + name);
+        const int page = place[0], x = place[1], y = place[2], w = place[3], h = place[4];
+        if (page < 0 || size_t(page) >= sizes.size() || x < 0 || y < 0 || w <= 0 || h <= 0 ||
+            x + w > sizes[page].width || y + h > sizes[page].height)
+            return refuse("bad place for " + name);
+        const float W = float(sizes[page].width), H = float(sizes[page].height);
+        // Rows of the manifest count from the top; the page is stored bottom row first.
+        atlas_[name] = {size_t(page), {x / W, 1 - (y + h) / H, w / W, h / H}, {float(w), float(h)}};
+    }
+}
+
+const TextureLibrary::AtlasSprite* TextureLibrary::InAtlas(std::string_view relativePath) const {
+    if (atlas_.empty()) return nullptr;
+    auto it = atlas_.find(relativePath);
+    return it != atlas_.end() ? &it->second : nullptr;
 }
 
 TextureLibrary::~TextureLibrary() {
@@ -67,7 +119,8 @@ std::string TextureLibrary::PathOf(std::string_view relativePath) const {
 }
 
 bool TextureLibrary::Exists(std::string_view relativePath) const {
-    return expected_.count(relativePath) || std::ifstream(PathOf(relativePath)).good();
+    return InAtlas(relativePath) || expected_.count(relativePath) ||
+           std::ifstream(PathOf(relativePath)).good();
 }
 
 void TextureLibrary::ExpectLater(std::string relativePath, IntSize size) {
@@ -80,6 +133,10 @@ void TextureLibrary::ExpectLater(std::string relativePath, IntSize size) {
 
 Sprite TextureLibrary::Load(std::string_view relativePath) {
     if (auto it = cache_.find(relativePath); it != cache_.end()) return it->second;
+    if (const AtlasSprite* a = InAtlas(relativePath)) {
+        const Sprite page = Load(atlasPages_[a->page]);
+        return {page.texture, a->uv, a->pixelSize};
+    }
     Sprite sprite;
     if (auto held = held_.find(relativePath); held != held_.end()) {
         sprite = held->second.sprite;  // kept from now on; its holders' releases do nothing
@@ -93,6 +150,7 @@ Sprite TextureLibrary::Load(std::string_view relativePath) {
 
 Sprite TextureLibrary::Acquire(std::string_view relativePath) {
     if (auto it = cache_.find(relativePath); it != cache_.end()) return it->second;
+    if (InAtlas(relativePath)) return Load(relativePath);  // its page is kept
     auto it = held_.find(relativePath);
     if (it == held_.end())
         it = held_.emplace(std::string(relativePath), Held{Decode(std::string(relativePath))}).first;
@@ -101,7 +159,7 @@ Sprite TextureLibrary::Acquire(std::string_view relativePath) {
 }
 
 void TextureLibrary::Release(std::string_view relativePath) {
-    if (cache_.count(relativePath)) return;
+    if (cache_.count(relativePath) || InAtlas(relativePath)) return;
     auto it = held_.find(relativePath);
     if (it == held_.end()) {
         LogWarning("TextureLibrary: released " + std::string(relativePath) + ", which nobody holds");
@@ -114,6 +172,10 @@ void TextureLibrary::Release(std::string_view relativePath) {
 }
 
 void TextureLibrary::Preload(std::string_view relativePath) {
+    if (const AtlasSprite* a = InAtlas(relativePath)) {
+        Preload(atlasPages_[a->page]);
+        return;
+    }
     if (!device_ || !prefetch_ || cache_.count(relativePath) || held_.count(relativePath)) return;
     const std::string path = PathOf(relativePath);
     if (prefetch_->Started(path)) return;

@@ -12,11 +12,18 @@
 // frame it arrives (which then redraws); one that cannot be fetched gets the missing-art
 // picture (SetMissingArt) or the checker, with a log error. Art loaded but not drawn yet is
 // fetched in the background; once a draw list shows it (NoteDrawn), ahead of that.
+//
+// Pictures packed into atlas pages at build time (atlas/atlas.json under the asset root, see
+// cmake/Atlases.cmake) load as their part of a page, so a screen's pictures share a texture
+// and are drawn in one batch: the page is loaded once and kept, and Acquire and Release count
+// nothing for them. A manifest that is missing or does not match its pages is not used (each
+// picture then loads from its own file).
 #pragma once
 #include <deque>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/image_prefetch.h"
 #include "engine/ui/image.h"
@@ -54,6 +61,8 @@ class TextureLibrary final : public EngineSystem {
     bool Exists(std::string_view relativePath) const;
     std::string PathOf(std::string_view relativePath) const;
     const std::string& assetRoot() const { return root_; }
+    // Pictures taken from atlas pages.
+    size_t atlasSpriteCount() const { return atlas_.size(); }
     RenderDevice* device() const { return device_; }
 
     // Pictures decoded ahead on other threads (the app host's), taken by the next Load or
@@ -78,6 +87,16 @@ class TextureLibrary final : public EngineSystem {
     Sprite Decode(const std::string& relativePath);
     void Fill(TextureId texture, IntSize size, const std::string& relativePath, bool arrived);
     void UploadPreloads();
+    void ReadAtlas();
+
+    struct AtlasSprite {
+        size_t page;
+        Rect uv;
+        Vec2 pixelSize;
+    };
+    const AtlasSprite* InAtlas(std::string_view relativePath) const;
+    std::map<std::string, AtlasSprite, std::less<>> atlas_;
+    std::vector<std::string> atlasPages_;  // relative paths
     ImagePrefetch* prefetch_ = nullptr;
     std::deque<std::string> preloads_;  // in the order asked
     int decodedOnLoad_ = 0;

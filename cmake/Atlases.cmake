@@ -1,0 +1,46 @@
+# UI atlases: the small interface pictures baked by Assets.cmake are also packed into atlas
+# pages (${CMAKE_BINARY_DIR}/assets/atlas/: group_N.png and atlas.json, the place of each
+# picture under its asset path), so the pictures of a screen share a texture and are drawn
+# in one batch. The single files stay in the baked tree: the texture library takes a picture
+# from its page when the manifest lists it, and from its own file otherwise (a tree without
+# the atlas, the web for now).
+#
+# Left out: the screen-sized pictures (backgrounds and panels, each its own texture anyway),
+# the loading screen's (its first frame should decode no more than it shows), art drawn
+# through texture coordinates of its own (the bar's tiled pattern, the promotion clip's frame
+# sheet, the page's paper) and the pens' large gift pictures (one shown at a time).
+add_executable(vindrel_atlas_packer ${PROJECT_SOURCE_DIR}/tools/atlas_packer/atlas_packer.cpp)
+target_link_libraries(vindrel_atlas_packer PRIVATE vindrel_thirdparty vindrel_warnings)
+
+set(vindrel_atlas_left_out
+  ui/background.svg ui/loading_bg.svg ui/panel.svg ui/stage_list_panel.svg ui/collection_panel.svg
+  ui/title_telop.svg ui/title_telop_jp.svg ui/loading_bar_frame.svg ui/loading_bar_pattern.svg
+  ui/promo_gleamwick.svg ui/page_back.svg ui/picture_missing.svg ui/room/room.svg)
+file(GLOB vindrel_atlas_ui CONFIGURE_DEPENDS RELATIVE ${VINDREL_ASSETS_SOURCE_DIR}
+  ${VINDREL_ASSETS_SOURCE_DIR}/ui/*.svg ${VINDREL_ASSETS_SOURCE_DIR}/pens/*_worn.svg
+  ${VINDREL_ASSETS_SOURCE_DIR}/pens/*_icon.svg)
+file(GLOB vindrel_atlas_room CONFIGURE_DEPENDS RELATIVE ${VINDREL_ASSETS_SOURCE_DIR}
+  ${VINDREL_ASSETS_SOURCE_DIR}/ui/room/*.svg)
+set(vindrel_atlas_args)
+set(vindrel_atlas_inputs)
+foreach(group ui room)
+  list(SORT vindrel_atlas_${group})
+  list(REMOVE_ITEM vindrel_atlas_${group} ${vindrel_atlas_left_out})
+  list(APPEND vindrel_atlas_args --group ${group})
+  foreach(svg IN LISTS vindrel_atlas_${group})
+    string(REGEX REPLACE "\\.svg$" ".png" png ${svg})
+    list(APPEND vindrel_atlas_args ${png})
+    list(APPEND vindrel_atlas_inputs ${VINDREL_ASSETS_OUTPUT_DIR}/${png})
+  endforeach()
+endforeach()
+
+set(vindrel_atlas_manifest ${VINDREL_ASSETS_OUTPUT_DIR}/atlas/atlas.json)
+add_custom_command(
+  OUTPUT ${vindrel_atlas_manifest}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${VINDREL_ASSETS_OUTPUT_DIR}/atlas
+  COMMAND vindrel_atlas_packer --root ${VINDREL_ASSETS_OUTPUT_DIR} --out ${VINDREL_ASSETS_OUTPUT_DIR}/atlas
+          ${vindrel_atlas_args}
+  DEPENDS vindrel_atlas_packer ${vindrel_atlas_inputs}
+  COMMENT "Packing the UI atlases"
+  VERBATIM)
+add_custom_target(vindrel_atlases ALL DEPENDS ${vindrel_atlas_manifest})
