@@ -10,6 +10,8 @@ namespace vindrel::desktop {
 
 namespace {
 
+constexpr int FRAMES_AHEAD = 2;  // one on screen, one being drawn while the next is built
+
 void SetContextAttributes(bool desktopGl) {
     SDL_GL_ResetAttributes();
     if (desktopGl) {
@@ -65,12 +67,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config, LogSink
         error = "the GL renderer could not start";
         return nullptr;
     }
+    w->fences_ = std::make_unique<gl::FrameFences>(FRAMES_AHEAD, &SDL_GL_GetProcAddress, sink);
     w->RefreshSize();
     return w;
 }
 
 SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_MakeCurrent(window_, context_);
+    fences_.reset();
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -88,6 +92,7 @@ void SdlWindow::RefreshSize() {
 
 void SdlWindow::Present() {
     SDL_GL_SwapWindow(window_);
+    fences_->FramePresented();
 }
 
 void SdlWindow::PollEvents(std::vector<PlatformEvent>& out) {

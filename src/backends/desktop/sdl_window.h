@@ -8,12 +8,15 @@
 // pointer events in drawable pixels: the mouse and the first finger are pointer 0, further
 // fingers 1, 2, ...; mouse moves with no button are hover moves (pointer -1). Focus loss and
 // minimising pause the application, focus back and restoring resume it (once per change).
-// Works under xvfb-run and with SDL_VIDEODRIVER=offscreen (no display at all).
+// Works under xvfb-run and with SDL_VIDEODRIVER=offscreen (no display at all). At most two
+// presented frames are left unfinished: a swap does not wait when vsync is off or ignored
+// (offscreen, some X servers), and the driver would queue frames without bound.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "backends/gl/gl_frame_fences.h"
 #include "backends/gl/gl_renderer.h"
 #include "platform/pointer_ids.h"
 #include "platform/window.h"
@@ -48,6 +51,7 @@ class SdlWindow final : public Window {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<gl::GlRenderer> renderer_;
+    std::unique_ptr<gl::FrameFences> fences_;
     IntSize drawable_, points_;
     bool desktopGl_ = false;
     bool quit_ = false;

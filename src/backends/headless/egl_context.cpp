@@ -75,6 +75,10 @@ EglContext::~EglContext() {
     eglDestroyContext(display_, context_);
 }
 
+void* EglContext::ProcAddress(const char* name) {
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
 bool EglContext::MakeCurrent() {
     return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
 }

@@ -17,6 +17,8 @@ class EglContext {
     EglContext& operator=(const EglContext&) = delete;
 
     bool MakeCurrent();
+    // A GL or EGL entry point by name (null when missing), for FrameFences.
+    static void* ProcAddress(const char* name);
 
   private:
     EglContext() = default;

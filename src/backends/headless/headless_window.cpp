@@ -19,6 +19,7 @@ std::unique_ptr<HeadlessWindow> HeadlessWindow::Create(const WindowConfig& confi
         error = "the GL renderer could not start";
         return nullptr;
     }
+    window->fences_ = std::make_unique<gl::FrameFences>(0, &EglContext::ProcAddress, sink);
     if (!window->MakeScreen(config.width, config.height, error)) return nullptr;
     return window;
 }
@@ -26,6 +27,7 @@ std::unique_ptr<HeadlessWindow> HeadlessWindow::Create(const WindowConfig& confi
 HeadlessWindow::~HeadlessWindow() {
     if (context_) context_->MakeCurrent();
     DestroyScreen();
+    fences_.reset();
     renderer_.reset();
 }
 
@@ -52,6 +54,7 @@ bool HeadlessWindow::MakeScreen(int width, int height, std::string& error) {
 
 void HeadlessWindow::Present() {
     ++presentedFrames_;
+    fences_->FramePresented();
     if (!clearAfterPresent_ || !screen_.fbo) return;
     glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
     glClearColor(1, 0, 1, 1);

@@ -7,12 +7,15 @@
 // The headless window: the shared GL renderer drawing into an offscreen framebuffer through
 // EGL (no display needed), events queued by the caller (tests, replays), and PNG screenshots
 // of the last frame. The screen keeps its contents after Present (unless told to clear it), so
-// a screenshot taken after the frame loop shows the last frame drawn.
+// a screenshot taken after the frame loop shows the last frame drawn. Present returns once the
+// frame is finished: nothing shows the frames, so nothing else would stop the loop from
+// queueing them faster than software GL draws them.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "backends/gl/gl_frame_fences.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/headless/egl_context.h"
 #include "platform/window.h"
@@ -43,6 +46,7 @@ class HeadlessWindow final : public Window {
     bool ReadScreen(std::vector<uint8_t>& rgbaTopDown);
     bool SaveScreenshot(const std::string& path, std::string& error);
     int PresentedFrames() const { return presentedFrames_; }
+    const gl::FrameFences& fences() const { return *fences_; }
     // Clears the screen to magenta after each Present, as a browser does with a WebGL canvas
     // that does not preserve its drawing buffer: what reads the frame must do so before.
     void SetClearAfterPresent(bool on) { clearAfterPresent_ = on; }
@@ -54,6 +58,7 @@ class HeadlessWindow final : public Window {
 
     std::unique_ptr<EglContext> context_;
     std::unique_ptr<gl::GlRenderer> renderer_;
+    std::unique_ptr<gl::FrameFences> fences_;
     unsigned screenTexture_ = 0;
     gl::Framebuffer screen_;
     IntSize size_;

@@ -16,7 +16,9 @@
 // Resume. The canvas's backing size follows its CSS size and the pixel ratio, checked at
 // every poll (resizes, rotations and zoom changes), and reported as a Resize event; the
 // page's safe-area insets are read again with each new size.
-// Present does nothing: the browser shows what was drawn when the animation frame ends.
+// Present does nothing: the browser shows what was drawn when the animation frame ends, and
+// it runs animation frames at the display's pace, no faster than it shows them, so the
+// browser bounds the frames in flight.
 // A lost WebGL context is reported; the app decides what to do (see SetContextLostHandler).
 #pragma once
 #include <emscripten/html5.h>
