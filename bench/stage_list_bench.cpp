@@ -77,7 +77,7 @@ void BM_StageListFling(benchmark::State& state) {
         if (window) window->Device().ReadPixels(SCREEN_TARGET, {0, 0, 1, 1}, pixel);  // waits for the frame
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        const size_t alive = grid.CurrentItems().size(), held = textures.heldCount();
+        const size_t alive = grid.CurrentItems().size(), held = textures.HeldCount("/thumb.png");
         aliveSum += double(alive);
         heldSum += double(held);
         aliveMax = std::max(aliveMax, alive);

@@ -54,13 +54,16 @@ AppHost::AppHost(const HostServices& services, HostOptions options) : options_(s
     });
     // After the frame is drawn: the sounds load a little each frame, off the drawing's path.
     world_->AddPhaseHook(FramePhase::Cleanup, [this] { sound_->Step(); });
-    // Pictures decoded for a scene and not taken by the end of its second frame are let go.
+    // Pictures decoded for a scene and not taken by the end of its second frame are let go,
+    // but for those the texture library's preloads are still to upload.
     world_->AddPhaseHook(FramePhase::Cleanup, [this] {
         if (world_->activeSceneName() != prefetchScene_) {
             prefetchScene_ = world_->activeSceneName();
             framesSinceSceneChange_ = 0;
         }
-        if (++framesSinceSceneChange_ == 2) prefetch_.DropFinished();
+        if (++framesSinceSceneChange_ == 2)
+            prefetch_.DropFinished(
+                [this](const std::string& path) { return textures_ && textures_->Preloading(path); });
     });
 }
 

@@ -8,6 +8,7 @@
 #include "game/foundation/pref_keys.h"
 #include "game/stage/stage_manager.h"
 #include "platform/pref_store.h"
+#include "platform/window.h"
 
 namespace vindrel {
 
@@ -38,6 +39,12 @@ HeadlessGame::HeadlessGame(HostServices services, const std::string& assetRoot, 
     : host_(WithDefaults(services), HeadlessOptions(assetRoot, std::move(sdk))) {
     if (!host_.sdk()) LogError("HeadlessGame: " + host_.sdkError());
     host_.Open(device);
+}
+
+HeadlessGame::HeadlessGame(PrefStore& prefs, const std::string& assetRoot, std::unique_ptr<Window> window)
+    : host_(WithDefaults(HostServices{.prefs = &prefs}), HeadlessOptions(assetRoot, {.ads = "instant"})) {
+    if (!host_.sdk()) LogError("HeadlessGame: " + host_.sdkError());
+    host_.Open(std::move(window));
 }
 
 HostServices HeadlessGame::WithDefaults(HostServices services) {

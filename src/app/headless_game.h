@@ -9,6 +9,7 @@
 // It plays as a player who accepted the consent panel before, since scenario tests are about
 // what comes after it; SetConsent(Consent::Ask) starts as a new player, who meets the panel.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class HeadlessGame {
     // (local notifications: a set in memory, notifications()).
     HeadlessGame(HostServices services, const std::string& assetRoot,
                  SdkSetupOptions sdk = {.ads = "instant"}, RenderDevice* device = nullptr);
+    // Drawing into a window that each drawn frame is presented to, as the game's own run does
+    // (a HeadlessWindow: the whole frame path, presents included).
+    HeadlessGame(PrefStore& prefs, const std::string& assetRoot, std::unique_ptr<Window> window);
 
     enum class Consent { Given, Ask };
     // For the next LoadScene: Given stores the consent first (unless the store has it already).

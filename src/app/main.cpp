@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/allocator.h"
 #include "app/game_app.h"
 #include "app/list_stages.h"
 #include "app/notifications_command.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     using namespace vindrel;
+    SetUpAllocator();
     if (argc > 1 && std::string_view(argv[1]) == "prefs") return RunPrefsCommand(argc - 1, argv + 1);
     if (argc > 1 && std::string_view(argv[1]) == "validate-stages")
         return RunValidateStages(argc - 1, argv + 1);

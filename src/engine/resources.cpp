@@ -25,4 +25,16 @@ GameObject* Resources::Load(std::string_view path) {
     return &root;
 }
 
+bool Resources::IsLoaded(std::string_view path) const {
+    auto it = loaded_.find(path);
+    return it != loaded_.end() && it->second;
+}
+
+void Resources::Unload(std::string_view path) {
+    auto it = loaded_.find(path);
+    if (it == loaded_.end()) return;
+    if (GameObject* root = it->second.get()) world_.Destroy(*root);
+    loaded_.erase(it);
+}
+
 }  // namespace vindrel

@@ -2,6 +2,7 @@
 //
 // A template is built once, on first load, by the builder registered for its path, and kept
 // in a hidden scene where it never becomes active (no Awake); Instantiate makes live copies.
+// Unload destroys a built template (at the end of the frame); the next Load builds it again.
 #pragma once
 #include <functional>
 #include <map>
@@ -24,6 +25,8 @@ class Resources {
     bool Has(std::string_view path) const;
     // The template at `path`, built on first use; null when nothing is registered there.
     GameObject* Load(std::string_view path);
+    bool IsLoaded(std::string_view path) const;
+    void Unload(std::string_view path);
 
   private:
     World& world_;

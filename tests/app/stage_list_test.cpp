@@ -107,7 +107,7 @@ TEST_P(StageListMarksTest, EachDayIsClearedOpenOrLockedByTheSavedLevel) {
             EXPECT_EQ(item.thumbnailPath, StageListManager::ThumbnailPath(id));
         }
     }
-    EXPECT_EQ(textures().heldCount(), size_t(std::min(c, 12)));
+    EXPECT_EQ(textures().HeldCount("/thumb.png"), size_t(std::min(c, 12)));
     const nlohmann::json dumped = GameStateJson(game->world())["stageList"];
     EXPECT_EQ(dumped["shown"], true);
     EXPECT_EQ(dumped["days"], 200);
@@ -204,13 +204,13 @@ TEST_F(StageListTest, TheGridIsSizedToTheStageListAFrameAfterStartAndAgainAfterA
 TEST_F(StageListTest, ThumbnailsAreHeldOnlyByTheCardsAlive) {
     Start(60);
     Open();
-    EXPECT_EQ(textures().heldCount(), ThumbnailsShown());
+    EXPECT_EQ(textures().HeldCount("/thumb.png"), ThumbnailsShown());
     DragUp(6000);
     EXPECT_FALSE(Day(1)) << "the first rows are gone";
     EXPECT_GE(grid().StartViewIndex(), 30);
     const size_t alive = grid().CurrentItems().size();
     EXPECT_LE(alive, 30u);
-    EXPECT_EQ(textures().heldCount(), ThumbnailsShown());
+    EXPECT_EQ(textures().HeldCount("/thumb.png"), ThumbnailsShown());
     ASSERT_TRUE(Day(grid().StartViewIndex() + 1));
     EXPECT_EQ(Day(grid().StartViewIndex() + 1)->GetComponent<GridItem>()->Index, grid().StartViewIndex());
     game->world()
@@ -220,7 +220,7 @@ TEST_F(StageListTest, ThumbnailsAreHeldOnlyByTheCardsAlive) {
     game->RunSeconds(2);
     EXPECT_EQ(grid().StartViewIndex(), 0);
     EXPECT_LE(grid().CurrentItems().size(), alive) << "the rows far below are let go at the list's start too";
-    EXPECT_EQ(textures().heldCount(), ThumbnailsShown());
+    EXPECT_EQ(textures().HeldCount("/thumb.png"), ThumbnailsShown());
 }
 
 // The player replays day 2 from the list and comes back to their own day, all by taps and a

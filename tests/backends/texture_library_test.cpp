@@ -1,5 +1,6 @@
 // TextureLibrary on a real GL device: what Load keeps and what Acquire and Release share and
-// free again, and art that arrives after it was loaded.
+// free again, art that arrives after it was loaded, and the holds of object templates and
+// their copies (TextureHold).
 #include "engine/render/texture_library.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,11 @@
 
 #include "backends/render_fixture.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/texture_hold.h"
+#include "engine/resources.h"
 #include "engine/runner.h"
 #include "engine/services.h"
+#include "engine/world.h"
 #include "platform/asset_fetch.h"
 #include "support/paths.h"
 
@@ -216,6 +220,39 @@ TEST_F(TextureLibraryTest, AnAtlasWhosePageIsMissingIsNotUsed) {
     const Sprite coin = textures().Load("ui/coin.png");
     EXPECT_EQ(coin.uv, (Rect{0, 0, 1, 1}));
     EXPECT_EQ(Device().TextureSize(coin.texture), (IntSize{96, 96}));
+}
+
+// A day's picture: a template holds its texture, each copy holds it too, and the texture goes
+// with the last of them, whichever order they go in; a template built again uploads anew.
+TEST_F(TextureLibraryTest, ATemplatesTextureLivesWhileTheTemplateOrACopyHoldsIt) {
+    World& world = runner.world();
+    world.resources().Register("Stages/001_Before", [](GameObject& root) {
+        root.AddComponent<Image>().SetSprite(
+            root.AddComponent<TextureHold>().Acquire("stages/001/thumb.png"));
+    });
+    GameObject* tpl = world.resources().Load("Stages/001_Before");
+    ASSERT_NE(tpl, nullptr);
+    const TextureId texture = tpl->GetComponent<Image>()->sprite().texture;
+    ASSERT_TRUE(Alive(texture));
+    GameObject& first = world.Instantiate(*tpl);
+    GameObject& second = world.Instantiate(*tpl);
+    EXPECT_EQ(first.GetComponent<Image>()->sprite().texture, texture);
+    EXPECT_EQ(textures().heldCount(), 1u);
+
+    world.resources().Unload("Stages/001_Before");
+    EXPECT_FALSE(world.resources().IsLoaded("Stages/001_Before"));
+    world.Destroy(first);
+    runner.Frame();
+    EXPECT_TRUE(Alive(texture)) << "the second copy still shows it";
+    world.Destroy(second);
+    runner.Frame();
+    EXPECT_FALSE(Alive(texture));
+    EXPECT_EQ(textures().heldCount(), 0u);
+    EXPECT_FALSE(runner.log().Contains("which nobody holds"));
+
+    GameObject* again = world.resources().Load("Stages/001_Before");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(Alive(again->GetComponent<Image>()->sprite().texture));
 }
 
 }  // namespace

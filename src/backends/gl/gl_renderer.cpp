@@ -221,6 +221,13 @@ int GlRenderer::LiveTextureCount() const {
         std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.live; }));
 }
 
+size_t GlRenderer::LiveTextureBytes() const {
+    size_t bytes = 0;
+    for (const Slot& s : slots_)
+        if (s.live) bytes += static_cast<size_t>(s.size.width) * s.size.height * (s.opaque ? 3 : 4);
+    return bytes;
+}
+
 bool GlRenderer::UpdateTexture(TextureId texture, IntRect rect, const uint8_t* rgba, int strideBytes) {
     Slot* s = Find(texture);
     if (!s || !rgba) {

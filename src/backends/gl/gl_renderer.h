@@ -57,6 +57,8 @@ class GlRenderer final : public RenderDevice {
     TextureId CopyToNewTexture(TextureId source, IntRect rect, TextureFilter filter) override;
 
     int LiveTextureCount() const;
+    // Bytes of texel storage of the live textures and render targets (RGB 3, RGBA 4 per texel).
+    size_t LiveTextureBytes() const;
 
   private:
     struct Slot {

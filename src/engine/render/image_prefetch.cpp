@@ -118,10 +118,10 @@ std::optional<ImagePrefetch::Job> ImagePrefetch::Unqueue(std::string_view path) 
     return job;
 }
 
-int ImagePrefetch::DropFinished() {
+int ImagePrefetch::DropFinished(const std::function<bool(const std::string& path)>& keep) {
     int dropped = 0;
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (Finished(it->second.bitmap)) {
+        if (Finished(it->second.bitmap) && !(keep && keep(it->first))) {
             it = pending_.erase(it);
             ++dropped;
         } else {

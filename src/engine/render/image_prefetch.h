@@ -8,6 +8,7 @@
 #pragma once
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -40,9 +41,10 @@ class ImagePrefetch {
     // or Missing (not queued, or it could not be decoded).
     enum class Poll { Ready, Waiting, Missing };
     Poll TakeIfReady(std::string_view path, Bitmap& out);
-    // Lets go of what was decoded and not taken (a scene that needed less than was foreseen);
-    // decodings still to come are kept. Returns how many were dropped.
-    int DropFinished();
+    // Lets go of what was decoded and not taken (a scene that needed less than was foreseen),
+    // but for the paths `keep` holds (those someone is still coming for); decodings still to
+    // come are kept. Returns how many were dropped.
+    int DropFinished(const std::function<bool(const std::string& path)>& keep = {});
 
   private:
     struct Job {

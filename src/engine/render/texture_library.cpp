@@ -111,6 +111,8 @@ TextureLibrary::~TextureLibrary() {
             if (sprite.texture) device_->DestroyTexture(sprite.texture);
         for (auto& [path, held] : held_)
             if (held.sprite.texture) device_->DestroyTexture(held.sprite.texture);
+        for (auto& [path, sprite] : preloaded_)
+            if (sprite.texture) device_->DestroyTexture(sprite.texture);
     }
 }
 
@@ -141,6 +143,9 @@ Sprite TextureLibrary::Load(std::string_view relativePath) {
     if (auto held = held_.find(relativePath); held != held_.end()) {
         sprite = held->second.sprite;  // kept from now on; its holders' releases do nothing
         held_.erase(held);
+    } else if (auto ahead = preloaded_.find(relativePath); ahead != preloaded_.end()) {
+        sprite = ahead->second;
+        preloaded_.erase(ahead);
     } else {
         sprite = Decode(std::string(relativePath));
     }
@@ -152,8 +157,12 @@ Sprite TextureLibrary::Acquire(std::string_view relativePath) {
     if (auto it = cache_.find(relativePath); it != cache_.end()) return it->second;
     if (InAtlas(relativePath)) return Load(relativePath);  // its page is kept
     auto it = held_.find(relativePath);
-    if (it == held_.end())
-        it = held_.emplace(std::string(relativePath), Held{Decode(std::string(relativePath))}).first;
+    if (it == held_.end()) {
+        auto ahead = preloaded_.find(relativePath);
+        const Sprite sprite = ahead != preloaded_.end() ? ahead->second : Decode(std::string(relativePath));
+        if (ahead != preloaded_.end()) preloaded_.erase(ahead);
+        it = held_.emplace(std::string(relativePath), Held{sprite}).first;
+    }
     ++it->second.holders;
     return it->second.sprite;
 }
@@ -176,11 +185,32 @@ void TextureLibrary::Preload(std::string_view relativePath) {
         Preload(atlasPages_[a->page]);
         return;
     }
-    if (!device_ || !prefetch_ || cache_.count(relativePath) || held_.count(relativePath)) return;
+    if (!device_ || !prefetch_ || cache_.count(relativePath) || held_.count(relativePath) ||
+        preloaded_.count(relativePath))
+        return;
     const std::string path = PathOf(relativePath);
-    if (prefetch_->Started(path)) return;
+    if (prefetch_->Started(path)) {
+        if (auto it = dropped_.find(relativePath); it != dropped_.end()) dropped_.erase(it);  // wanted again
+        return;
+    }
     prefetch_->Start(path);
     preloads_.emplace_back(relativePath);
+}
+
+bool TextureLibrary::Preloading(const std::string& path) const {
+    const std::string prefix = root_ + "/";
+    if (path.rfind(prefix, 0) != 0) return false;
+    const std::string_view relativePath = std::string_view(path).substr(prefix.size());
+    return std::find(preloads_.begin(), preloads_.end(), relativePath) != preloads_.end();
+}
+
+void TextureLibrary::DropPreloaded(std::string_view relativePath) {
+    if (auto it = preloaded_.find(relativePath); it != preloaded_.end()) {
+        if (it->second.texture) device_->DestroyTexture(it->second.texture);
+        preloaded_.erase(it);
+    } else if (std::find(preloads_.begin(), preloads_.end(), relativePath) != preloads_.end()) {
+        dropped_.emplace(relativePath);  // its decoding is thrown away when it comes
+    }
 }
 
 void TextureLibrary::PreloadFolder(std::string_view relativeFolder) {
@@ -203,14 +233,22 @@ void TextureLibrary::UploadPreloads() {
         const ImagePrefetch::Poll poll = prefetch_->TakeIfReady(PathOf(relativePath), bitmap);
         if (poll == ImagePrefetch::Poll::Waiting) return;
         // Missing: loaded meanwhile, or broken (its Load will say so).
-        if (poll == ImagePrefetch::Poll::Ready && !cache_.count(relativePath) && !held_.count(relativePath))
-            cache_.emplace(relativePath, Sprite{CreateTexture(*device_, bitmap),
-                                                {0, 0, 1, 1},
-                                                {float(bitmap.width), float(bitmap.height)}});
+        const bool dropped = dropped_.erase(relativePath) > 0;
+        if (poll == ImagePrefetch::Poll::Ready && !dropped && !cache_.count(relativePath) &&
+            !held_.count(relativePath))
+            preloaded_.emplace(relativePath, Sprite{CreateTexture(*device_, bitmap),
+                                                    {0, 0, 1, 1},
+                                                    {float(bitmap.width), float(bitmap.height)}});
         preloads_.pop_front();
     } while (!preloads_.empty() &&
              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() <
                  PRELOAD_BUDGET_MS);
+}
+
+size_t TextureLibrary::HeldCount(std::string_view suffix) const {
+    return static_cast<size_t>(std::count_if(held_.begin(), held_.end(), [suffix](const auto& entry) {
+        return std::string_view(entry.first).ends_with(suffix);
+    }));
 }
 
 Sprite TextureLibrary::Decode(const std::string& relativePath) {

@@ -21,6 +21,7 @@
 #pragma once
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,8 +56,9 @@ class TextureLibrary final : public EngineSystem {
     // Load, counted: each Acquire needs one Release. A path that Load keeps is not counted.
     Sprite Acquire(std::string_view relativePath);
     void Release(std::string_view relativePath);
-    // Textures held through Acquire now.
+    // Textures held through Acquire now: all, or those whose path ends with `suffix`.
     size_t heldCount() const { return held_.size(); }
+    size_t HeldCount(std::string_view suffix) const;
     // On disk, or announced with ExpectLater.
     bool Exists(std::string_view relativePath) const;
     std::string PathOf(std::string_view relativePath) const;
@@ -69,12 +71,17 @@ class TextureLibrary final : public EngineSystem {
     // Acquire of their path instead of decoding them then. Null: none.
     void SetPrefetch(ImagePrefetch* prefetch) { prefetch_ = prefetch; }
     // For a scene to come: decodes a picture, or every picture in a folder (not below it), on
-    // the prefetch's threads, then uploads them a few a frame (within PRELOAD_BUDGET_MS) into
-    // the sprites Load keeps, so the scene finds them loaded. Nothing without a render device
-    // or a prefetch.
+    // the prefetch's threads, then uploads them a few a frame (within PRELOAD_BUDGET_MS), so
+    // the scene finds them loaded: kept by the first Load, held by the first Acquire (a day's
+    // pictures go again with the day). Nothing without a render device or a prefetch.
     void Preload(std::string_view relativePath);
     void PreloadFolder(std::string_view relativeFolder);
+    // A preload nobody took after all (a day that is no longer coming): its texture goes, or
+    // its decoding is thrown away when it comes.
+    void DropPreloaded(std::string_view relativePath);
     size_t preloadingCount() const { return preloads_.size(); }
+    // Whether a queued preload will take the prefetch's decoding of a file (a full path).
+    bool Preloading(const std::string& path) const;
     // Pictures decoded when a Load or Acquire asked for them (not taken from a prefetch): what
     // the frames that asked paid for.
     int decodedOnLoad() const { return decodedOnLoad_; }
@@ -107,6 +114,9 @@ class TextureLibrary final : public EngineSystem {
     };
     std::map<std::string, Sprite, std::less<>> cache_;
     std::map<std::string, Held, std::less<>> held_;
+    // Uploaded ahead (Preload), kept by the first Load or held by the first Acquire of their path.
+    std::map<std::string, Sprite, std::less<>> preloaded_;
+    std::set<std::string, std::less<>> dropped_;  // queued preloads not to upload
     std::map<std::string, IntSize, std::less<>> expected_;
     struct Pending {
         TextureId texture;

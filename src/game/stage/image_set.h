@@ -4,6 +4,7 @@
 #pragma once
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/effects/line_renderer.h"
@@ -77,6 +78,7 @@ class ImageSetModel {
     ImageSet::RangeFloat DistanceRange, WidthRange, HeightRange;
     Color inkColor{0, 0, 0, 1};
     bool IsEraserStage = false;
+    std::vector<std::string> PictureFiles;  // what its picture templates show, to decode ahead
 };
 
 }  // namespace vindrel

@@ -132,6 +132,7 @@ void StageManager::Init(int currentLevel) {
             _targetImageSet->ShowAnswerLine();
             SetShown(_btnHint, false);
         }
+        KeepPictures();
     }
     for (auto& cracker : _crackers)
         if (cracker) {
@@ -149,12 +150,41 @@ const ImageSetModel& StageManager::CurrentImageSetModel() const {
 
 int StageManager::GetStageIdFromLevel(int level) {
     RemoteConfigDataStore* store = RemoteConfigDataStore::Instance(world());
+    Log("idList: " +
+        std::to_string(
+            (store ? store->StageIdList.Value : RemoteConfigDataStore::DefaultStageIdList()).size()));
+    return StageIdOf(level);
+}
+
+int StageManager::StageIdOf(int level) const {
+    RemoteConfigDataStore* store = RemoteConfigDataStore::Instance(world());
     const std::vector<int>& ids =
         store ? store->StageIdList.Value : RemoteConfigDataStore::DefaultStageIdList();
-    Log("idList: " + std::to_string(ids.size()));
     std::vector<int> loaded;
     for (const ImageSetModel& model : _imageSetModels) loaded.push_back(model.Id);
     return StageIdForLevel(level, ids, loaded);
+}
+
+// The day on screen and the next ones keep their pictures, the others let theirs go. The next
+// ones are built ahead once the page lies still (decoded on the texture library's threads), so
+// turning to them decodes nothing.
+void StageManager::KeepPictures() {
+    if (!pictures_)
+        pictures_ = std::make_unique<StagePictureCache>(world(), [this](int id) {
+            auto it = _imageSetModelDic.find(id);
+            return it != _imageSetModelDic.end() ? it->second.PictureFiles : std::vector<std::string>{};
+        });
+    std::vector<int> keep{stageId};
+    for (int ahead = 1; ahead <= StagePictureCache::DAYS_AHEAD; ++ahead)
+        keep.push_back(StageIdOf(_currentLevel + ahead));
+    pictures_->Keep(std::move(keep));
+    StopCoroutine(buildingAhead_);
+    buildingAhead_ = StartCoroutine(BuildPicturesAhead());
+}
+
+Routine StageManager::BuildPicturesAhead() {
+    while (_pager && _pager->flipping()) co_await NextFrame();
+    while (pictures_->Step()) co_await NextFrame();
 }
 
 void StageManager::SetDayText(int level) {

@@ -5,6 +5,7 @@
 // runs the hint button and sends the stage's analytics events.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/world_slot.h"
 #include "game/stage/draw_result.h"
 #include "game/stage/image_set.h"
+#include "game/stage/stage_picture_cache.h"
 
 namespace vindrel {
 
@@ -103,6 +105,9 @@ class StageManager : public Component, public StageSceneRefs {
     Routine _init();
     Routine Capture();
     Routine ShowSkinPanelLater();
+    int StageIdOf(int level) const;
+    void KeepPictures();
+    Routine BuildPicturesAhead();
 
     std::map<int, ImageSetModel> _imageSetModelDic;
     ImageSetModel noStage_;
@@ -111,6 +116,8 @@ class StageManager : public Component, public StageSceneRefs {
     int payingTo_ = -1;       // the wallet's value once the coins in flight have landed; -1: none
     int _currentLevel = 0;
     DrawResult lastDrawResult_;
+    std::unique_ptr<StagePictureCache> pictures_;
+    RoutineHandle buildingAhead_;
 };
 
 }  // namespace vindrel

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "engine/effects/animator.h"
 #include "engine/log.h"
+#include "engine/render/texture_hold.h"
 #include "engine/render/texture_library.h"
 #include "engine/resources.h"
 #include "engine/world.h"
@@ -41,7 +44,7 @@ std::string Missing(TextureLibrary* textures, int stageId, const char* picture, 
 
 // The layer's sprite under `holder`, which sits at the layer's pivot (`pivot` in picture
 // pixels): it turns and scales about that point, with its parts riding on it.
-void AddSprite(World& world, TextureLibrary& textures, int stageId, const char* picture, const Layer& layer,
+void AddSprite(World& world, TextureHold& textures, int stageId, const char* picture, const Layer& layer,
                GameObject& holder) {
     GameObject& sprite = world.CreateObject(layer.id, &holder);
     RectTransform& t = sprite.transform();
@@ -49,7 +52,7 @@ void AddSprite(World& world, TextureLibrary& textures, int stageId, const char* 
     t.SetPivot({(layer.pivot.x - layer.rect.x) / layer.rect.width,
                 1 - (layer.pivot.y - layer.rect.y) / layer.rect.height});
     t.SetLocalPosition({0, 0, 0});
-    AddPicture(sprite, textures.Load(LayerSpritePath(stageId, picture, layer.id)));
+    AddPicture(sprite, textures.Acquire(LayerSpritePath(stageId, picture, layer.id)));
     sprite.AddComponent<Animator>().AddState(layer.clip, *MakeFaceClip(layer.clip));
     for (const Layer& part : layer.parts) {
         GameObject& partHolder = world.CreateObject("Part_" + part.id, &sprite);
@@ -60,7 +63,7 @@ void AddSprite(World& world, TextureLibrary& textures, int stageId, const char* 
     }
 }
 
-void AddLayers(World& world, GameObject& root, int stageId, const char* picture,
+void AddLayers(World& world, GameObject& root, TextureHold& hold, int stageId, const char* picture,
                const std::vector<Layer>& layers) {
     TextureLibrary* textures = world.GetSystem<TextureLibrary>();
     for (const Layer& layer : layers) {
@@ -77,8 +80,8 @@ void AddLayers(World& world, GameObject& root, int stageId, const char* picture,
         under.transform().SetSize(layer.rect.size());
         under.transform().SetLocalPosition(
             Vec3(PictureToLocal(layer.rect.center()) - PictureToLocal(layer.pivot)));
-        AddPicture(under, textures->Load(LayerUnderPath(stageId, picture, layer.id)));
-        AddSprite(world, *textures, stageId, picture, layer, face);
+        AddPicture(under, hold.Acquire(LayerUnderPath(stageId, picture, layer.id)));
+        AddSprite(world, hold, stageId, picture, layer, face);
         FaceAnim& anim = face.AddComponent<FaceAnim>();
         anim.Offset = layer.offset;
         face.AddComponent<FaceGroup>()._parent = Ref<FaceAnim>(&anim);
@@ -86,6 +89,22 @@ void AddLayers(World& world, GameObject& root, int stageId, const char* picture,
 }
 
 }  // namespace
+
+std::vector<std::string> StagePictureTemplateFiles(const StageRecord& record) {
+    std::vector<std::string> files;
+    auto add = [&](const char* picture, const std::vector<Layer>& layers) {
+        files.push_back(fmt::format("stages/{:03d}/{}.png", record.id, picture));
+        std::function<void(const Layer&, bool)> layer = [&](const Layer& l, bool top) {
+            files.push_back(LayerSpritePath(record.id, picture, l.id));
+            if (top) files.push_back(LayerUnderPath(record.id, picture, l.id));
+            for (const Layer& part : l.parts) layer(part, false);
+        };
+        for (const Layer& l : layers) layer(l, true);
+    };
+    add("before", record.layersBefore);
+    add("after", record.layersAfter);
+    return files;
+}
 
 void RegisterStagePictures(World& world, const StageRecord& record) {
     auto picture = [&world, &record](const char* name, std::vector<Layer> layers) {
@@ -106,8 +125,10 @@ void RegisterStagePictures(World& world, const StageRecord& record) {
                 }
                 return;
             }
-            AddPicture(root, textures->Load(file));
-            AddLayers(world, root, id, name, layers);
+            // Held by the template and each copy: unloading the day's templates frees them.
+            TextureHold& hold = root.AddComponent<TextureHold>();
+            AddPicture(root, hold.Acquire(file));
+            AddLayers(world, root, hold, id, name, layers);
         };
     };
     world.resources().Register(ImageSet::GetPathOfStageBefore(record.id),

@@ -80,6 +80,7 @@ ImageSetModel MakeStageModel(SceneKit& kit, const StageRecord& r, const StageAre
     m.HeightRange = ToRange(r.height);
     m.inkColor = r.ink;
     m.IsEraserStage = r.eraser;
+    m.PictureFiles = StagePictureTemplateFiles(r);
     return m;
 }
 

@@ -1,0 +1,97 @@
+// The days' pictures on the real game scene: the day on screen and the next two keep theirs,
+// the next ones are built once the page lies still, a day left behind lets its textures go,
+// and a day that comes back (the stage list) builds them again.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "app/headless_game.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/texture_library.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+#include "game/book/stage_flip.h"
+#include "game/stage/automation.h"
+#include "game/stage/stage_manager.h"
+#include "platform/memory_pref_store.h"
+#include "support/paths.h"
+
+namespace vindrel {
+namespace {
+
+struct StagePictureCacheTest : ::testing::Test {
+    MemoryPrefStore prefs;
+    LogCapture log;
+    HeadlessGame game{prefs, test::ASSETS};
+
+    void SetUp() override { game.LoadScene("GameScene"); }
+    StageManager& stage() { return game.stage(); }
+    Resources& resources() { return game.world().resources(); }
+    TextureLibrary& textures() { return *game.world().GetSystem<TextureLibrary>(); }
+    bool Built(int stageId) {
+        return resources().IsLoaded(ImageSet::GetPathOfStageBefore(stageId)) &&
+               resources().IsLoaded(ImageSet::GetPathOfStageAfter(stageId));
+    }
+    bool Held(int stageId) {
+        return textures().HeldCount(fmt::format("stages/{:03d}/before.png", stageId)) == 1 &&
+               textures().HeldCount(fmt::format("stages/{:03d}/after.png", stageId)) == 1;
+    }
+    void RunUntilThePageLiesStill() {
+        for (int i = 0; i < 600 && stage()._pager->flipping(); ++i) game.Frame();
+        game.RunSeconds(0.2);
+    }
+    bool Shown(const char* name) {
+        GameObject* o = game.world().FindObject(name);
+        return o && o->activeInHierarchy();
+    }
+    // Solves the day, turns the pen offer down if one comes, presses next and waits for the
+    // next day to lie still.
+    void SolveAndNext() {
+        const int level = stage().currentLevel();
+        game.Stroke(CurrentAnswerLine(game.world()));
+        game.RunSeconds(1.2);
+        if (Shown("SkinCancelBtn")) game.Click("SkinCancelBtn");
+        ASSERT_TRUE(game.Click("Canvas/BtnNext"));
+        for (int i = 0; i < 600 && stage().isSucceeded; ++i) game.Frame();
+        ASSERT_FALSE(stage().isSucceeded);
+        ASSERT_EQ(stage().currentLevel(), level + 1);
+        RunUntilThePageLiesStill();
+    }
+};
+
+TEST_F(StagePictureCacheTest, TheDayOnScreenAndTheNextTwoKeepTheirPicturesAndNoOthers) {
+    const int day1 = stage().GetStageIdFromLevel(1), day2 = stage().GetStageIdFromLevel(2),
+              day3 = stage().GetStageIdFromLevel(3), day4 = stage().GetStageIdFromLevel(4);
+    game.RunSeconds(0.2);
+    for (int id : {day1, day2, day3}) {
+        EXPECT_TRUE(Built(id)) << "stage " << id << " built ahead of its day";
+        EXPECT_TRUE(Held(id)) << "stage " << id;
+    }
+    EXPECT_FALSE(Built(day4));
+
+    SolveAndNext();
+    SolveAndNext();
+    SolveAndNext();  // day 4 on screen
+    EXPECT_FALSE(Built(day1));
+    EXPECT_FALSE(Built(day2));
+    EXPECT_FALSE(Built(day3));
+    EXPECT_TRUE(Built(day4));
+    EXPECT_EQ(textures().HeldCount(fmt::format("stages/{:03d}/before.png", day1)), 0u);
+    EXPECT_EQ(textures().HeldCount("/before.png"), 3u) << "days 4, 5 and 6";
+    EXPECT_EQ(textures().HeldCount("/after.png"), 3u);
+    EXPECT_FALSE(log.Contains("which nobody holds"));
+
+    stage().Init(1);  // the stage list replays day 1
+    game.Frame();
+    EXPECT_TRUE(Built(day1));
+    EXPECT_TRUE(Held(day1));
+    EXPECT_FALSE(Built(day4)) << "not among day 1 and the two after it";
+    GameObject* shown = game.world().FindObject(
+        fmt::format("Canvas/Stage/TargetImageSet/StageParent/{:03d}_Before(Clone)", day1));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace vindrel
