@@ -112,7 +112,11 @@ TEST_F(PrefsCommandTest, DecodesThePenUnlockMapTheGameSaved) {
 {"t":3.0,"type":"click","target":"Skin0"}
 {"t":3.5,"type":"dump-state","file":"state.json"}
 )";
-    const std::string run = Quoted(std::string(VINDREL_BINARY_DIR) + "/src/vindrel") +
+    // The whole game runs as a child process; under ASan its leak check is left out, since the
+    // leak checker's tracer can crash at the exit of a process that ran the software rasteriser
+    // (the game's leaks are checked by the in-process scenario tests).
+    const std::string run = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
+                            Quoted(std::string(VINDREL_BINARY_DIR) + "/src/vindrel") +
                             " --headless --ads instant --data-dir " + Quoted(dir_) + " --replay " +
                             Quoted(replay) + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0);
