@@ -175,8 +175,10 @@ void StageManager::KeepPictures() {
             return it != _imageSetModelDic.end() ? it->second.PictureFiles : std::vector<std::string>{};
         });
     std::vector<int> keep{stageId};
-    for (int ahead = 1; ahead <= StagePictureCache::DAYS_AHEAD; ++ahead)
+    for (int ahead = 1; ahead <= StagePictureCache::DAYS_AHEAD; ++ahead) {
+        if (_currentLevel > std::numeric_limits<int>::max() - ahead) break;  // no day past the last level
         keep.push_back(StageIdOf(_currentLevel + ahead));
+    }
     pictures_->Keep(std::move(keep));
     StopCoroutine(buildingAhead_);
     buildingAhead_ = StartCoroutine(BuildPicturesAhead());
