@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/web/web_storage.h"
+#include "platform/pref_repair.h"
 
 namespace vindrel::web {
 
@@ -85,6 +86,10 @@ std::optional<PrefValue> DecodeEntry(const nlohmann::json& entry) {
     if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string()) return std::nullopt;
     const std::string& type = entry[0].get_ref<const std::string&>();
     const nlohmann::json& v = entry[1];
+    // Edited by hand into another form ("7" for an int, 0.5 for a float): read when clean.
+    if ((type == "int" && v.is_string()) || (type == "float" && v.is_number()))
+        return ParsePrefValueText(type == "int" ? PrefType::Int : PrefType::Float,
+                                  v.is_string() ? v.get_ref<const std::string&>() : v.dump());
     if (type == "int" && v.is_number_integer()) {
         const auto i = v.get<int64_t>();
         if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
@@ -152,13 +157,23 @@ bool WebPrefStore::Decode(std::string_view text, MemoryPrefStore& out, int& skip
         error = "no values";
         return false;
     }
+    std::vector<std::pair<std::string, std::string>> unreadable;
     for (auto it = values->begin(); it != values->end(); ++it) {
         std::optional<PrefValue> value = DecodeEntry(it.value());
         if (!value) {
-            ++skipped;
+            unreadable.push_back({it.key(), it.value().dump()});
             continue;
         }
         out.Put(it.key(), std::move(*value));
+    }
+    // The next commit writes the whole document: an entry left out would be gone, so its text
+    // is kept under "<KEY>.unreadable" instead.
+    for (const auto& [key, entry] : unreadable) {
+        ++skipped;
+        const std::string copy = UnreadableCopyKey(
+            key, entry, [&out](const std::string& k) { return out.HasKey(k); },
+            [&out](const std::string& k) { return out.GetString(k); });
+        out.Put(copy, entry);
     }
     return true;
 }
@@ -189,8 +204,8 @@ void WebPrefStore::Load() {
         return;
     }
     if (skipped > 0)
-        Report("PrefStore: ignoring " + std::to_string(skipped) + " unreadable entr" +
-               (skipped == 1 ? "y" : "ies") + " in " + storageKey_);
+        Report("PrefStore: " + std::to_string(skipped) + " unreadable entr" + (skipped == 1 ? "y" : "ies") +
+               " in " + storageKey_ + " read as unset; their text is kept under <KEY>.unreadable");
 }
 
 bool WebPrefStore::WritePending(const KeySet& pending) {

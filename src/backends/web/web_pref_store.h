@@ -17,7 +17,9 @@
 // pending, reports the error and says so in Save()'s result.
 //
 // A document that cannot be read is copied to "<STORAGE_KEY>.corrupt-<UTC timestamp>" and a
-// fresh store starts; unreadable entries are skipped with a report. Without usable storage
+// fresh store starts. An entry whose value is a clean number in another form is read; any other
+// unreadable entry reads as unset, is reported, and keeps its JSON text under "<KEY>.unreadable"
+// (the next commit would otherwise drop it). Without usable storage
 // (disabled, blocked in a private window) the store keeps working in memory for the run and
 // every save reports that nothing was saved. Tabs of one origin would share the document, so
 // the page starts the game in one tab at a time (web/vindrel_page.js). Single-threaded: the page's main
@@ -53,8 +55,8 @@ class WebPrefStore final : public CachedPrefStore {
 
     // The document for a set of values, and back (public for the page's test hook and tools).
     static std::string Encode(MemoryPrefStore& values);
-    // False when `text` is not a document of this format; unreadable entries are skipped and
-    // counted in `skipped`.
+    // False when `text` is not a document of this format; unreadable entries are counted in
+    // `skipped` and copied aside.
     static bool Decode(std::string_view text, MemoryPrefStore& out, int& skipped, std::string& error);
 
   private:
