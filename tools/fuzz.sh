@@ -9,6 +9,8 @@
 # the log's tail is printed. Each run ends with its figures (executions, corpus, coverage).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/deps.sh
+vindrel_need_packages cmake ninja-build clang libclang-rt-14-dev nlohmann-json3-dev
 targets=(stage_record replay settings remote_config nrbf)
 if [ $# -ge 1 ]; then
     [[ " ${targets[*]} " == *" $1 "* ]] || { echo "tools/fuzz.sh: no target $1 (${targets[*]})" >&2; exit 2; }

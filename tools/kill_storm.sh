@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -ge 1 ] || { echo "usage: tools/kill_storm.sh N [SEED]" >&2; exit 2; }
 . tools/deps.sh
+vindrel_need_packages "${VINDREL_BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(vindrel_jobs)" --target vindrel vindrel_kill_storm >/dev/null
 # The killed games cannot report leaks; the checker's own run can.

@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -ge 1 ] || { echo "usage: tools/monkey.sh EVENTS [SEED]" >&2; exit 2; }
 . tools/deps.sh
+vindrel_need_packages "${VINDREL_BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(vindrel_jobs)" --target vindrel_monkey >/dev/null
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}

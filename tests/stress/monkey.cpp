@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,9 @@ class Monkey {
         }
         const auto& from = !pressable.empty() && Uniform(0, 1) < 0.8 ? pressable : any;
         if (from.empty()) return Tap(RandomPoint(0));
-        Tap(from[size_t(Uniform(0, double(from.size()) - 1e-9))].second);
+        const auto& [path, centre] = from[size_t(Uniform(0, double(from.size()) - 1e-9))];
+        pressed_.insert(path.substr(path.rfind('/') + 1));
+        Tap(centre);
     }
     void RandomStroke() {
         std::vector<Vec2> points;
@@ -235,6 +238,9 @@ class Monkey {
 
     HeadlessGame& game_;
     std::mt19937 rng_;
+
+  public:
+    std::set<std::string> pressed_;  // the names clicked, for the round's figures
 };
 
 int Run(int events, uint32_t seed) {
@@ -264,8 +270,8 @@ int Run(int events, uint32_t seed) {
         }
         done += count;
         ++rounds;
-        std::printf("monkey: round %d (%s): %d events, %d days solved\n", rounds, start.name, count,
-                    watch.solved);
+        std::printf("monkey: round %d (%s): %d events, %d days solved, %zu different objects clicked\n",
+                    rounds, start.name, count, watch.solved, monkey.pressed_.size());
         std::fflush(stdout);
     }
     std::printf("monkey: %d events in %d rounds (seed %u), every rule held\n", events, rounds, seed);

@@ -64,7 +64,7 @@ bool ParsePoint(const json& j, Vec2& out) {
 // (4294967297 is not stage 1).
 bool ParseStageId(const json& j, int& out) {
     if (!j.is_number_integer()) return false;
-    if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(INT32_MAX)
+    if (j.is_number_unsigned() ? j.get<uint64_t>() < 1 || j.get<uint64_t>() > uint64_t(INT32_MAX)
                                : j.get<int64_t>() < 1 || j.get<int64_t>() > INT32_MAX)
         return false;
     out = int(j.get<int64_t>());

@@ -83,6 +83,7 @@ TEST(StageCatalog, WrongTypedFieldsAreRefusedNamingTheField) {
              Case{R"("id":4294967297,)",
                   "id must be a whole number from 1 to 2147483647 (it is the number 4294967297)"},
              Case{R"("id":-3,)", "id must be a whole number"},
+             Case{R"("id":0,)", "id must be a whole number"},
              Case{R"("id":1.5,)", "id must be a whole number"},
              Case{R"("id":"3",)", "id must be a whole number from 1 to 2147483647 (it is a text)"},
          }) {
