@@ -158,11 +158,26 @@ double CoveredPixels(const DrawList& list, const DrawCommand& cmd, IntRect clip)
     return covered;
 }
 
-DrawListBuilder::DrawListBuilder(DrawList& list) : list_(list) {
+DrawListBuilder::DrawListBuilder(DrawList& list, bool reorder) : list_(list), reorder_(reorder) {
     list_.vertices.clear();
     list_.indices.clear();
     list_.commands.clear();
     list_.params.clear();
+}
+
+void DrawListBuilder::Box::Add(float x, float y) {
+    x0 = std::min(x0, x), y0 = std::min(y0, y);
+    x1 = std::max(x1, x), y1 = std::max(y1, y);
+}
+
+void DrawListBuilder::Box::Add(const Box& b) {
+    x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
+    x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+}
+
+// Touching counts: a pixel on the shared edge may belong to either.
+bool DrawListBuilder::Box::Overlaps(const Box& b) const {
+    return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1;
 }
 
 bool DrawListBuilder::Matches(const DrawCommand& cmd, const DrawStyle& style) const {
@@ -175,71 +190,174 @@ bool DrawListBuilder::Matches(const DrawCommand& cmd, const DrawStyle& style) co
     return true;
 }
 
+DrawCommand& DrawListBuilder::NewCommand(const DrawStyle& style, uint32_t vertexStart) {
+    DrawCommand next;
+    next.op = DrawOp::Draw;
+    next.texture = style.texture;
+    next.blend = style.blend;
+    next.material = std::string(style.material);
+    next.vertexOffset = vertexStart;
+    next.indexOffset = static_cast<uint32_t>(list_.indices.size());
+    next.paramOffset = static_cast<uint32_t>(list_.params.size());
+    next.paramCount = static_cast<uint32_t>(style.paramCount);
+    list_.params.insert(list_.params.end(), style.params, style.params + style.paramCount);
+    list_.commands.push_back(std::move(next));
+    if (reorder_) {
+        boxes_.emplace_back();
+        popOf_.push_back(NO_PUSH);
+    }
+    return list_.commands.back();
+}
+
+uint16_t* DrawListBuilder::Indices(uint32_t command, int count) {
+    list_.commands[command].indexCount += static_cast<uint32_t>(count);
+    if (!reorder_) {
+        const size_t at = list_.indices.size();
+        list_.indices.resize(at + static_cast<size_t>(count));
+        return list_.indices.data() + at;
+    }
+    const auto at = static_cast<uint32_t>(scratch_.size());
+    if (!runs_.empty() && runs_.back().command == command && runs_.back().start + runs_.back().count == at)
+        runs_.back().count += static_cast<uint32_t>(count);
+    else
+        runs_.push_back({command, at, static_cast<uint32_t>(count)});
+    scratch_.resize(at + static_cast<size_t>(count));
+    return scratch_.data() + at;
+}
+
+void DrawListBuilder::CloseOpen() {
+    if (!reorder_) return;
+    for (size_t v = openVertex_; v < list_.vertices.size(); ++v)
+        boxes_[openCommand_].Add(list_.vertices[v].x, list_.vertices[v].y);
+    openVertex_ = static_cast<uint32_t>(list_.vertices.size());
+}
+
 DrawListBuilder::Span DrawListBuilder::Add(const DrawStyle& style, int vertexCount, int indexCount) {
     vertexCount = std::max(vertexCount, 0);
     indexCount = std::max(indexCount, 0);
+    CloseOpen();
     const auto vertexStart = static_cast<uint32_t>(list_.vertices.size());
-    const auto indexStart = static_cast<uint32_t>(list_.indices.size());
-    DrawCommand* cmd = list_.commands.empty() ? nullptr : &list_.commands.back();
-    if (!cmd || !Matches(*cmd, style) ||
-        vertexStart + static_cast<uint32_t>(vertexCount) - cmd->vertexOffset > MAX_VERTICES_PER_COMMAND) {
-        DrawCommand next;
-        next.op = DrawOp::Draw;
-        next.texture = style.texture;
-        next.blend = style.blend;
-        next.material = std::string(style.material);
-        next.vertexOffset = vertexStart;
-        next.indexOffset = indexStart;
-        next.paramOffset = static_cast<uint32_t>(list_.params.size());
-        next.paramCount = static_cast<uint32_t>(style.paramCount);
-        list_.params.insert(list_.params.end(), style.params, style.params + style.paramCount);
-        list_.commands.push_back(std::move(next));
-        cmd = &list_.commands.back();
-    }
-    cmd->indexCount += static_cast<uint32_t>(indexCount);
+    const DrawCommand* last = list_.commands.size() > scope_ || !reorder_
+                                  ? (list_.commands.empty() ? nullptr : &list_.commands.back())
+                                  : nullptr;
+    if (!last || !Matches(*last, style) ||
+        vertexStart + static_cast<uint32_t>(vertexCount) - last->vertexOffset > MAX_VERTICES_PER_COMMAND)
+        NewCommand(style, vertexStart);
+    const auto command = static_cast<uint32_t>(list_.commands.size() - 1);
     list_.vertices.resize(vertexStart + static_cast<size_t>(vertexCount));
-    list_.indices.resize(indexStart + static_cast<size_t>(indexCount));
-    return {list_.vertices.data() + vertexStart, list_.indices.data() + indexStart,
-            static_cast<uint16_t>(vertexStart - cmd->vertexOffset)};
+    openCommand_ = command;  // its box takes these vertices once the caller has written them
+    const uint16_t base = static_cast<uint16_t>(vertexStart - list_.commands[command].vertexOffset);
+    uint16_t* indices = Indices(command, indexCount);
+    return {list_.vertices.data() + vertexStart, indices, base};
 }
 
 void DrawListBuilder::AddQuad(const DrawStyle& style, const DrawVertex (&corners)[4]) {
-    Span s = Add(style, 4, 6);
-    std::copy(corners, corners + 4, s.vertices);
-    const uint16_t b = s.base;
+    if (!reorder_) {
+        Span s = Add(style, 4, 6);
+        std::copy(corners, corners + 4, s.vertices);
+        const uint16_t b = s.base;
+        const uint16_t idx[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
+                                 b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
+        std::copy(idx, idx + 6, s.indices);
+        return;
+    }
+    CloseOpen();
+    Box quad;
+    for (const DrawVertex& v : corners) quad.Add(v.x, v.y);
+    const auto vertexStart = static_cast<uint32_t>(list_.vertices.size());
+    // The latest command of this style it can join: none between overlaps it.
+    size_t target = list_.commands.size();
+    int looked = 0;
+    for (size_t i = list_.commands.size(); i-- > scope_ && looked++ < REORDER_LOOKBACK;) {
+        const DrawCommand& c = list_.commands[i];
+        if (Matches(c, style) && vertexStart + 4 - c.vertexOffset <= MAX_VERTICES_PER_COMMAND) {
+            target = i;
+            break;
+        }
+        if (boxes_[i].Overlaps(quad)) break;
+    }
+    if (target == list_.commands.size()) NewCommand(style, vertexStart);
+    list_.vertices.insert(list_.vertices.end(), corners, corners + 4);
+    openVertex_ = static_cast<uint32_t>(list_.vertices.size());
+    boxes_[target].Add(quad);
+    const auto b = static_cast<uint16_t>(vertexStart - list_.commands[target].vertexOffset);
     const uint16_t idx[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
                              b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
-    std::copy(idx, idx + 6, s.indices);
+    std::copy(idx, idx + 6, Indices(static_cast<uint32_t>(target), 6));
 }
 
 void DrawListBuilder::PushMask(const DrawVertex* corners, int count) {
     count = std::clamp(count, 0, 65535);
+    CloseOpen();
     DrawCommand cmd;
     cmd.op = DrawOp::PushMask;
     cmd.vertexOffset = static_cast<uint32_t>(list_.vertices.size());
     cmd.indexOffset = static_cast<uint32_t>(list_.indices.size());
     list_.vertices.insert(list_.vertices.end(), corners, corners + count);
-    for (int i = 1; i + 1 < count; ++i) {
-        list_.indices.push_back(0);
-        list_.indices.push_back(static_cast<uint16_t>(i));
-        list_.indices.push_back(static_cast<uint16_t>(i + 1));
-    }
-    cmd.indexCount = static_cast<uint32_t>(list_.indices.size()) - cmd.indexOffset;
-    masks_.push_back(list_.commands.size());
+    const auto command = static_cast<uint32_t>(list_.commands.size());
+    masks_.push_back(command);
     list_.commands.push_back(std::move(cmd));
+    if (reorder_) {
+        boxes_.emplace_back();
+        for (int i = 0; i < count; ++i) boxes_.back().Add(corners[i].x, corners[i].y);
+        popOf_.push_back(NO_PUSH);
+        openVertex_ = static_cast<uint32_t>(list_.vertices.size());
+        scope_ = list_.commands.size();
+    }
+    for (int i = 1; i + 1 < count; ++i) {
+        uint16_t* tri = Indices(command, 3);
+        tri[0] = 0;
+        tri[1] = static_cast<uint16_t>(i);
+        tri[2] = static_cast<uint16_t>(i + 1);
+    }
 }
 
 void DrawListBuilder::PopMask() {
     if (masks_.empty()) return;
-    DrawCommand pop = list_.commands[masks_.back()];
+    CloseOpen();
+    const size_t push = masks_.back();
+    DrawCommand pop = list_.commands[push];
     masks_.pop_back();
     pop.op = DrawOp::PopMask;
     list_.commands.push_back(std::move(pop));
+    if (reorder_) {
+        boxes_.push_back(boxes_[push]);
+        popOf_.push_back(static_cast<uint32_t>(push));
+        scope_ = list_.commands.size();
+    }
+}
+
+void DrawListBuilder::LayOut() {
+    std::vector<uint32_t> offset(list_.commands.size() + 1, 0);
+    for (const Run& r : runs_) offset[r.command + 1] += r.count;
+    for (size_t c = 0; c < list_.commands.size(); ++c) offset[c + 1] += offset[c];
+    list_.indices.resize(offset.back());
+    std::vector<uint32_t> filled(offset.begin(), offset.end() - 1);
+    for (const Run& r : runs_) {
+        std::copy_n(scratch_.begin() + r.start, r.count, list_.indices.begin() + filled[r.command]);
+        filled[r.command] += r.count;
+    }
+    for (size_t c = 0; c < list_.commands.size(); ++c) {
+        DrawCommand& cmd = list_.commands[c];
+        if (popOf_[c] != NO_PUSH) {
+            cmd.indexOffset = list_.commands[popOf_[c]].indexOffset;
+            cmd.indexCount = list_.commands[popOf_[c]].indexCount;
+        } else {
+            cmd.indexOffset = offset[c];
+            cmd.indexCount = offset[c + 1] - offset[c];
+        }
+    }
+    runs_.clear();
+    scratch_.clear();
 }
 
 int DrawListBuilder::Finish() {
     int open = MaskDepth();
     while (!masks_.empty()) PopMask();
+    if (reorder_) {
+        CloseOpen();
+        LayOut();
+    }
     return open;
 }
 

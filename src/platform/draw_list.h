@@ -1,6 +1,11 @@
 // Builds a DrawList: appends geometry under a style and merges it into the previous command
-// whenever texture, blend, material and parameters match (that is the whole batching), and
-// keeps the mask stack so a pop replays the geometry of its push.
+// whenever texture, blend, material and parameters match, and keeps the mask stack so a pop
+// replays the geometry of its push.
+//
+// Reordering builders batch further: a quad joins an earlier command of its style when no
+// command between them overlaps it (nothing drawn in between is under or over it, so the
+// picture is the same), as long as no mask begins or ends in between. Their list is complete
+// only after Finish.
 #pragma once
 #include <cstddef>
 #include <string_view>
@@ -36,7 +41,7 @@ ListChange CompareLists(const DrawList& before, const DrawList& after,
 class DrawListBuilder {
   public:
     // Clears the list's geometry; viewport and clear settings are left as they are.
-    explicit DrawListBuilder(DrawList& list);
+    explicit DrawListBuilder(DrawList& list, bool reorder = false);
 
     struct Span {
         DrawVertex* vertices;  // vertexCount to fill
@@ -51,15 +56,44 @@ class DrawListBuilder {
     void PushMask(const DrawVertex* corners, int count);
     void PopMask();
     int MaskDepth() const { return static_cast<int>(masks_.size()); }
-    // Pops masks left open; returns how many were (a caller bug worth logging).
+    // Pops masks left open and, when reordering, lays the commands' indices out; returns how
+    // many masks were left open (a caller bug worth logging).
     int Finish();
 
     DrawList& List() { return list_; }
 
+    // How far back a quad looks for a command to join.
+    static constexpr int REORDER_LOOKBACK = 32;
+
   private:
+    struct Box {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        void Add(float x, float y);
+        void Add(const Box& b);
+        bool Overlaps(const Box& b) const;
+    };
+    // A command's indices while reordering: they are laid out in command order by Finish.
+    struct Run {
+        uint32_t command, start, count;
+    };
+    static constexpr uint32_t NO_PUSH = 0xFFFFFFFF;
+
     bool Matches(const DrawCommand& cmd, const DrawStyle& style) const;
+    DrawCommand& NewCommand(const DrawStyle& style, uint32_t vertexStart);
+    uint16_t* Indices(uint32_t command, int count);
+    // Adds the vertices appended since the last call to their command's box.
+    void CloseOpen();
+    void LayOut();
+
     DrawList& list_;
     std::vector<size_t> masks_;  // command index of each open push
+    bool reorder_;
+    std::vector<uint16_t> scratch_;
+    std::vector<Run> runs_;
+    std::vector<Box> boxes_;       // of each command's geometry
+    std::vector<uint32_t> popOf_;  // the push each pop replays
+    size_t scope_ = 0;             // the first command a quad may join: none before a mask op
+    uint32_t openVertex_ = 0, openCommand_ = 0;
 };
 
 }  // namespace vindrel

@@ -292,6 +292,42 @@ TEST_F(GlRendererTest, PartialRedrawTouchesOnlyItsRectangleAndTotalsCountWhatWas
     EXPECT_EQ(after.pixelsDrawn - before.pixelsDrawn, full.pixels + partial.pixels + 16 * 16);
 }
 
+// Batching past what a quad does not overlap leaves the picture as drawn in order: a crowd
+// of translucent quads of three textures and a mask, drawn both ways.
+TEST_F(GlRendererTest, AReorderedListDrawsTheSamePixels) {
+    const TextureId textures[3] = {QuadrantTexture(Device()), TextureId{}, QuadrantTexture(Device())};
+    std::vector<uint8_t> shown[2];
+    size_t commands[2] = {0, 0};
+    for (int reorder = 0; reorder < 2; ++reorder) {
+        DrawList list;
+        list.clearColor = GRAY;
+        DrawListBuilder b(list, reorder == 1);
+        uint32_t seed = 7;
+        auto next = [&seed](int range) {
+            seed = seed * 1664525u + 1013904223u;
+            return int((seed >> 8) % uint32_t(range));
+        };
+        for (int i = 0; i < 120; ++i) {
+            if (i == 60) {
+                DrawVertex mask[4];
+                Quad(mask, 128, 128, 120, 90, 20);
+                b.PushMask(mask, 4);
+            }
+            if (i == 90) b.PopMask();
+            const Rgba8 tint{uint8_t(next(256)), uint8_t(next(256)), uint8_t(next(256)),
+                             uint8_t(60 + next(190))};
+            AddQuad(b, DrawStyle{textures[next(3)]}, float(next(256)), float(next(256)), float(8 + next(40)),
+                    float(8 + next(40)), float(next(4) * 15), tint);
+        }
+        b.Finish();
+        commands[reorder] = list.commands.size();
+        Device().Render(list);
+        shown[reorder] = ReadTarget();
+    }
+    EXPECT_LT(commands[1], commands[0] / 2);
+    EXPECT_EQ(shown[0], shown[1]);
+}
+
 TEST_F(GlRendererTest, PageFoldMaterialFollowsFlip) {
     std::vector<uint8_t> px(32 * 32 * 4);
     for (int y = 0; y < 32; ++y)

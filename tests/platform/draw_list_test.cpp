@@ -1,6 +1,10 @@
 // Batching and mask bookkeeping of the draw list builder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+
 #include "platform/draw_list.h"
 
 namespace vindrel {
@@ -156,6 +160,78 @@ TEST(DrawListBuilderTest, CompareListsBoundsEveryChangedTriangleInBothPlaces) {
         b.AddQuad({}, still);
     }
     EXPECT_TRUE(CompareLists(shown, fewer, {false}).whole);
+}
+
+// A reordering builder lets a quad join an earlier command of its style over commands it does
+// not overlap, never over one it overlaps, an unknown extent or a mask.
+TEST(DrawListBuilderTest, AReorderingBuilderBatchesOnlyPastWhatAQuadDoesNotOverlap) {
+    auto at = [](float x, float y, float size = 10) {
+        return std::array<DrawVertex, 4>{{{x, y, 0, 0, {}},
+                                          {x + size, y, 1, 0, {}},
+                                          {x + size, y + size, 1, 1, {}},
+                                          {x, y + size, 0, 1, {}}}};
+    };
+    auto quad = [&](DrawListBuilder& b, TextureId t, float x, float y) {
+        const auto v = at(x, y);
+        const DrawVertex c[4] = {v[0], v[1], v[2], v[3]};
+        b.AddQuad(DrawStyle{t}, c);
+    };
+    const TextureId atlas{1}, font{2};
+    struct Case {
+        const char* what;
+        std::function<void(DrawListBuilder&)> build;
+        size_t commands;
+    };
+    const Case cases[] = {
+        {"a second sprite clear of the label",
+         [&](DrawListBuilder& b) {
+             quad(b, atlas, 0, 0), quad(b, font, 0, 0), quad(b, atlas, 100, 0), quad(b, font, 100, 0);
+         },
+         2},
+        {"a sprite over the label",
+         [&](DrawListBuilder& b) { quad(b, atlas, 0, 0), quad(b, font, 0, 0), quad(b, atlas, 5, 5); }, 3},
+        {"touching edges count as overlapping",
+         [&](DrawListBuilder& b) { quad(b, atlas, 0, 0), quad(b, font, 0, 0), quad(b, atlas, 10, 0); }, 3},
+        {"a mask in between",
+         [&](DrawListBuilder& b) {
+             quad(b, atlas, 0, 0);
+             const auto m = at(200, 200);
+             b.PushMask(m.data(), 4);
+             quad(b, atlas, 100, 0);
+             b.PopMask();
+             quad(b, atlas, 300, 0);
+         },
+         5},
+        {"geometry added by its vertices",
+         [&](DrawListBuilder& b) {
+             quad(b, atlas, 0, 0);
+             DrawListBuilder::Span s = b.Add(DrawStyle{}, 3, 3);  // a triangle reaching x = 150
+             s.vertices[0] = {90, 0}, s.vertices[1] = {150, 0}, s.vertices[2] = {120, 30};
+             s.indices[0] = s.base, s.indices[1] = uint16_t(s.base + 1), s.indices[2] = uint16_t(s.base + 2);
+             quad(b, atlas, 100, 0);  // under the triangle: after it
+             quad(b, atlas, 300, 0);  // clear of it: joins the first
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        DrawListBuilder b(list, true);
+        c.build(b);
+        EXPECT_EQ(b.Finish(), 0) << c.what;
+        EXPECT_EQ(list.commands.size(), c.commands) << c.what;
+        // Indices in command order, each command's run after the one before, every vertex used.
+        uint32_t next = 0;
+        std::vector<bool> used(list.vertices.size(), false);
+        for (const DrawCommand& cmd : list.commands) {
+            if (cmd.op == DrawOp::PopMask) continue;
+            EXPECT_EQ(cmd.indexOffset, next) << c.what;
+            next += cmd.indexCount;
+            for (uint32_t i = 0; i < cmd.indexCount; ++i)
+                used[cmd.vertexOffset + list.indices[cmd.indexOffset + i]] = true;
+        }
+        EXPECT_EQ(next, list.indices.size()) << c.what;
+        EXPECT_TRUE(std::all_of(used.begin(), used.end(), [](bool u) { return u; })) << c.what;
+    }
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ void UiRenderer::Render() {
     next_.viewport = {0, 0, static_cast<int>(window.x), static_cast<int>(window.y)};
     next_.clearColor = clearColor;
     next_.barColor = barColor;
-    DrawListBuilder builder(next_);
+    DrawListBuilder builder(next_, /*reorder=*/true);
     const Affine2D toWindow =
         Affine2D::Trs({vp.x, window.y - vp.y - vp.height}, 0, {1, 1}) * world_.WorldToScreenMatrix();
     UiPainter painter(builder, toWindow, font_, fontTexture_);

@@ -1,11 +1,12 @@
 // UiRenderer: the engine system that draws the scene's UI. Each rendered frame it walks the
 // loaded scenes in hierarchy order (parents before children, siblings in order), appends
 // every live Graphic and RectMask to one draw list in viewport pixels and renders it to the
-// screen, letter-boxed to the canvas. A frame in which nothing visible changed is skipped
-// (the window then need not present either: see RenderedThisFrame), and so is every frame
-// while the application is in the background. A frame whose list differs from the one on the
-// screen only in some triangles (a looping clip, a pulse) redraws only the rectangle around
-// them where the screen keeps its pixels; one whose list is the same draws nothing.
+// screen, letter-boxed to the canvas; quads join earlier batches of their style past what they
+// do not overlap (see DrawListBuilder), so a screen is a few draws. A frame in which nothing
+// visible changed is skipped (the window then need not present either: see
+// RenderedThisFrame), and so is every frame while the application is in the background. A frame whose list
+// differs from the one on the screen only in some triangles (a looping clip, a pulse) redraws only the
+// rectangle around them where the screen keeps its pixels; one whose list is the same draws nothing.
 #pragma once
 #include <string>
 #include <vector>
