@@ -22,10 +22,11 @@ namespace vindrel {
 
 namespace {
 
-std::vector<Vec2> AnswerLineOf(const ImageSetModel& model) {
+// The answer line of the day ImageSet shows, in world units.
+std::vector<Vec2> AnswerLineOf(const ImageSet& imageSet) {
     std::vector<Vec2> out;
-    if (!model.AnswerLine) return out;
-    const LineRenderer& line = *model.AnswerLine;
+    if (!imageSet._answerLine) return out;
+    const LineRenderer& line = *imageSet._answerLine;
     for (int i = 0; i < line.positionCount(); ++i)
         out.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
     return out;
@@ -144,7 +145,7 @@ int RunValidateStages(int argc, char** argv) {
     for (const ImageSetModel& model : models) {
         imageSet.Init(model);
         game.Frame();
-        std::vector<Vec2> line = AnswerLineOf(model);
+        std::vector<Vec2> line = AnswerLineOf(imageSet);
         std::vector<std::string> problems;
         if (line.size() < 2) {
             problems.push_back("no answer line");

@@ -507,8 +507,10 @@ void World::SendPause(bool paused) {
     if (SoundSystem* sound = services().sound) sound->SetInBackground(paused);  // no music behind other apps
 }
 
+// From a scene's roots down: an object is live when it and every parent are active, so each
+// one is checked on its own and an inactive one's subtree is never entered.
 void World::CollectLive(GameObject& object, std::vector<Ref<Component>>& out) {
-    if (!object.activeInHierarchy() || object.destroying_) return;
+    if (!object.activeSelf_ || object.destroying_) return;
     for (auto& c : object.components_)
         if (c->enableApplied_) out.emplace_back(c.get());
     for (auto& child : object.children_) CollectLive(*child, out);

@@ -27,15 +27,26 @@ std::string ImageSet::GetPathOfStageAfter(int id) {
     return fmt::format("{}{:03d}{}", STAGES_DIRECTORY_PATH, id, STAGE_AFTER_FOOT);
 }
 
+// Hidden at once, gone at the end of the frame.
 void ImageSet::ClearCurrent() {
     _isCleared = false;
-    SetActive(_navigation, false);
-    SetActive(telopBefore, false);
-    SetActive(telopAfter, false);
-    SetActive(_answerLine, false);
-    SetActive(_successArea, false);
-    if (_stageBeforeInstance) world().Destroy(*_stageBeforeInstance);
-    if (_stageAfterInstance) world().Destroy(*_stageAfterInstance);
+    auto destroy = [this](GameObject* object) {
+        if (!object) return;
+        object->SetActive(false);
+        world().Destroy(*object);
+    };
+    destroy(_navigation.get());
+    destroy(telopBefore.get());
+    destroy(telopAfter.get());
+    destroy(_answerLine ? &_answerLine->gameObject() : nullptr);
+    destroy(_successArea ? &_successArea->gameObject() : nullptr);
+    destroy(_stageBeforeInstance.get());
+    destroy(_stageAfterInstance.get());
+    _navigation.Reset();
+    telopBefore.Reset();
+    telopAfter.Reset();
+    _answerLine.Reset();
+    _successArea.Reset();
     _stageBeforeInstance.Reset();
     _stageAfterInstance.Reset();
 }
@@ -56,11 +67,17 @@ GameObject* ImageSet::CreatePicture(const std::string& path) {
 void ImageSet::Init(const ImageSetModel& model) {
     ClearCurrent();
     Id = model.Id;
-    telopBefore = model.TelopBefore;
-    telopAfter = model.TelopAfter;
-    _answerLine = model.AnswerLine;
-    _successArea = model.AnswerArea;
-    _navigation = model.Nav;
+    if (_makeStageObjects) {
+        StageObjects objects = _makeStageObjects(model.Record);
+        telopBefore = objects.telopBefore;
+        telopAfter = objects.telopAfter;
+        _answerLine = objects.answerLine;
+        _successArea = objects.answerArea;
+        _navigation = objects.nav;
+    } else {
+        LogError(fmt::format(
+            "ImageSet: nothing makes the objects of stage {:03d}; it shows its pictures only", Id));
+    }
     DistanceRange = model.DistanceRange;
     WidthRange = model.WidthRange;
     HeightRange = model.HeightRange;

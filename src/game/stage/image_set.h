@@ -1,8 +1,11 @@
 // ImageSet: shows the current stage. Init tears the previous stage down and builds the next
-// from its record: captions, answer area, ink colour, eraser mode and the before and after
-// pictures created from the resources "Stages/NNN_Before" and "Stages/NNN_After".
+// from its record: captions, answer area, answer line and guide (made by the scene's
+// _makeStageObjects), ink colour, eraser mode and the before and after pictures created from
+// the resources "Stages/NNN_Before" and "Stages/NNN_After". Only the day shown has objects: the
+// next Init destroys them, so the scene's size does not grow with the catalogue.
 #pragma once
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,11 +14,20 @@
 #include "engine/effects/particle_system.h"
 #include "engine/game_object.h"
 #include "engine/ui/image.h"
+#include "game/stage/stage_catalog.h"
 
 namespace vindrel {
 
 class LineDrawer;
 class ImageSetModel;
+
+// A day's scene objects, made from its record; the guide and the answer line may be absent.
+struct StageObjects {
+    Ref<Image> answerArea;
+    Ref<GameObject> telopBefore, telopAfter;
+    Ref<LineRenderer> answerLine;
+    Ref<GameObject> nav;
+};
 
 class ImageSet : public Component {
   public:
@@ -50,6 +62,9 @@ class ImageSet : public Component {
     Ref<Image> _successArea;
     Ref<GameObject> _stageBeforeInstance, _stageAfterInstance;
     bool _isCleared = false;
+    // Makes a day's objects in the scene's containers (set by the scene); without it a day
+    // has none and plays without its captions, line and guide (logged).
+    std::function<StageObjects(const StageRecord&)> _makeStageObjects;
 
     static constexpr const char* STAGES_DIRECTORY_PATH = "Stages/";
     static constexpr const char* STAGE_BEFORE_FOOT = "_Before";
@@ -67,10 +82,12 @@ class ImageSet : public Component {
     GameObject* CreatePicture(const std::string& path);
 };
 
-// One stage's record, set up in the game scene.
+// One stage's record as the stage flow holds it. Its scene objects exist only while its day is
+// shown (ImageSet::Init makes them, the next Init destroys them); the refs read empty otherwise.
 class ImageSetModel {
   public:
     int Id = 0;
+    StageRecord Record;  // what the day's objects are made from
     Ref<Image> AnswerArea;
     Ref<GameObject> TelopBefore, TelopAfter;
     Ref<LineRenderer> AnswerLine;  // may be absent

@@ -126,7 +126,14 @@ void StageManager::Init(int currentLevel) {
         SetShown(_btnHint, false);
     }
     if (_targetImageSet && playable) {
-        _targetImageSet->Init(CurrentImageSetModel());
+        ImageSetModel& model = _imageSetModelDic.at(stageId);
+        _targetImageSet->Init(model);
+        // The model names the day's objects while they exist; the last day's read empty now.
+        model.AnswerArea = _targetImageSet->_successArea;
+        model.TelopBefore = _targetImageSet->telopBefore;
+        model.TelopAfter = _targetImageSet->telopAfter;
+        model.AnswerLine = _targetImageSet->_answerLine;
+        model.Nav = _targetImageSet->_navigation;
         _targetImageSet->SetNavigationActiveIfNeed(int(_imageSetModels.size()) >= _currentLevel);
         if (PaidHintLevel::Value == _currentLevel) {  // paid for before a restart: still shown
             _targetImageSet->ShowAnswerLine();

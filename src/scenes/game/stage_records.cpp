@@ -23,13 +23,30 @@ ImageSet::RangeFloat ToRange(const StageRecord::Range& range) {
     return ImageSet::RangeFloat::FromMinMax(range.min, range.max);
 }
 
-// One stage record with its scene objects: answer area, captions, answer line and guide.
-ImageSetModel MakeStageModel(SceneKit& kit, const StageRecord& r, const StageAreaRefs& area) {
+// One stage record as the stage flow holds it; its objects are made when its day is shown.
+ImageSetModel MakeStageModel(const StageRecord& r) {
     ImageSetModel m;
     m.Id = r.id;
-    std::string id = fmt::format("{:03d}", r.id);
+    m.Record = r;
+    m.DistanceRange = ToRange(r.distance);
+    m.WidthRange = ToRange(r.width);
+    m.HeightRange = ToRange(r.height);
+    m.inkColor = r.ink;
+    m.IsEraserStage = r.eraser;
+    m.PictureFiles = StagePictureTemplateFiles(r);
+    return m;
+}
 
-    GameObject& answerArea = kit.Node("AnswerArea" + id, &area.answerAreas, {}, {PICTURE_SIZE, PICTURE_SIZE});
+// A day's objects, each in its container of the stage area, hidden until ImageSet shows them:
+// answer area, captions, answer line and guide.
+StageObjects MakeStageObjects(World& world, const StageRecord& r, const Ref<GameObject>& areas,
+                              const Ref<GameObject>& telops, const Ref<GameObject>& lines,
+                              const Ref<GameObject>& guides) {
+    SceneKit kit(world);
+    StageObjects made;
+    const std::string id = fmt::format("{:03d}", r.id);
+
+    GameObject& answerArea = kit.Node("AnswerArea" + id, areas.get(), {}, {PICTURE_SIZE, PICTURE_SIZE});
     answerArea.SetLayer(CORRECT_AREA_LAYER);
     Image& areaImage = answerArea.AddComponent<Image>();
     areaImage.SetColor({1, 1, 1, 0});  // invisible; only the ray cast sees it
@@ -41,17 +58,17 @@ ImageSetModel MakeStageModel(SceneKit& kit, const StageRecord& r, const StageAre
     }
     areaImage.SetHitPolygons(polygons);
     answerArea.SetActive(false);
-    m.AnswerArea = Ref<Image>(&areaImage);
+    made.answerArea = Ref<Image>(&areaImage);
 
-    Text& before = kit.Label("TelopBefore" + id, &area.telops, r.captionBefore, 64, {}, {1000, 110});
+    Text& before = kit.Label("TelopBefore" + id, telops.get(), r.captionBefore, 64, {}, {1000, 110});
     before.gameObject().SetActive(false);
-    Text& after = kit.Label("TelopAfter" + id, &area.telops, r.captionAfter, 64, {}, {1000, 110},
+    Text& after = kit.Label("TelopAfter" + id, telops.get(), r.captionAfter, 64, {}, {1000, 110},
                             Color::FromRgba(0xC0503AFF));
     after.gameObject().SetActive(false);
-    m.TelopBefore = Ref<GameObject>(&before.gameObject());
-    m.TelopAfter = Ref<GameObject>(&after.gameObject());
+    made.telopBefore = Ref<GameObject>(&before.gameObject());
+    made.telopAfter = Ref<GameObject>(&after.gameObject());
 
-    GameObject& lineObject = kit.Node("AnswerLine" + id, &area.answerLines, {}, {PICTURE_SIZE, PICTURE_SIZE});
+    GameObject& lineObject = kit.Node("AnswerLine" + id, lines.get(), {}, {PICTURE_SIZE, PICTURE_SIZE});
     LineRenderer& line = lineObject.AddComponent<LineRenderer>();
     line.SetUseWorldSpace(false);
     std::vector<Vec3> points;
@@ -65,23 +82,17 @@ ImageSetModel MakeStageModel(SceneKit& kit, const StageRecord& r, const StageAre
     line.curve = true;  // drawn as a hand would; the points stay the record's, for judging
     line.SetRaycastTarget(false);
     lineObject.SetActive(false);
-    m.AnswerLine = Ref<LineRenderer>(&line);
+    made.answerLine = Ref<LineRenderer>(&line);
 
     if (r.guide) {
-        GameObject& nav = kit.Node("Nav" + id, &area.guides, PictureToLocal(r.guide->center), {10, 10});
+        GameObject& nav = kit.Node("Nav" + id, guides.get(), PictureToLocal(r.guide->center), {10, 10});
         Image& finger = kit.Picture("Finger", &nav, "ui/finger_nav.png", {r.guide->radius, 0}, {112, 142});
         finger.transform().SetPivot({45.f / 150.f, 1 - 8.f / 190.f});  // the fingertip circles
         nav.AddComponent<FingerNav>().finger = Ref<GameObject>(&finger.gameObject());
         nav.SetActive(false);
-        m.Nav = Ref<GameObject>(&nav);
+        made.nav = Ref<GameObject>(&nav);
     }
-    m.DistanceRange = ToRange(r.distance);
-    m.WidthRange = ToRange(r.width);
-    m.HeightRange = ToRange(r.height);
-    m.inkColor = r.ink;
-    m.IsEraserStage = r.eraser;
-    m.PictureFiles = StagePictureTemplateFiles(r);
-    return m;
+    return made;
 }
 
 }  // namespace
@@ -93,8 +104,14 @@ std::vector<ImageSetModel> BuildStageRecords(SceneKit& kit, const StageAreaRefs&
     TextureLibrary* textures = world.GetSystem<TextureLibrary>();
     for (const StageRecord& record : LoadStageCatalog(textures ? textures->assetRoot() : "assets")) {
         RegisterStagePictures(world, record);
-        models.push_back(MakeStageModel(kit, record, area));
+        models.push_back(MakeStageModel(record));
     }
+    area.imageSet._makeStageObjects = [&world, areas = Ref<GameObject>(&area.answerAreas),
+                                       telops = Ref<GameObject>(&area.telops),
+                                       lines = Ref<GameObject>(&area.answerLines),
+                                       guides = Ref<GameObject>(&area.guides)](const StageRecord& record) {
+        return MakeStageObjects(world, record, areas, telops, lines, guides);
+    };
     if (models.empty()) LogError("GameScene: no stage records; the stage flow has nothing to show");
     return models;
 }

@@ -1,6 +1,7 @@
-// The stage records of the game screen, built from the shipped stage data: for each stage its
-// answer area, captions, answer line and guide in the stage area's containers, and its before
-// and after pictures registered as resource templates.
+// The stage records of the game screen, built from the shipped stage data: each stage's model
+// (its record) and its before and after pictures registered as resource templates. The stage
+// area's ImageSet is given the maker of a day's answer area, captions, answer line and guide,
+// made in the area's containers when the day is shown.
 #pragma once
 #include <vector>
 

@@ -1,11 +1,13 @@
-// The days' pictures on the real game scene: the day on screen and the next two keep theirs,
-// the next ones are built once the page lies still, a day left behind lets its textures go,
-// and a day that comes back (the stage list) builds them again.
+// What the game scene holds of the stages, on the real scene: only the day on screen has its
+// objects (answer area, captions, answer line, guide); the day on screen and the next two keep
+// their pictures, the next ones are built once the page lies still, a day left behind lets its
+// textures go, and a day that comes back (the stage list) builds them again.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
 #include "app/headless_game.h"
+#include "engine/effects/line_renderer.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/texture_library.h"
@@ -20,7 +22,7 @@
 namespace vindrel {
 namespace {
 
-struct StagePictureCacheTest : ::testing::Test {
+struct DayObjectsTest : ::testing::Test {
     MemoryPrefStore prefs;
     LogCapture log;
     HeadlessGame game{prefs, test::ASSETS};
@@ -60,7 +62,37 @@ struct StagePictureCacheTest : ::testing::Test {
     }
 };
 
-TEST_F(StagePictureCacheTest, TheDayOnScreenAndTheNextTwoKeepTheirPicturesAndNoOthers) {
+// The names under a container of the stage area, in order.
+std::vector<std::string> Children(World& world, const char* path) {
+    std::vector<std::string> names;
+    if (GameObject* parent = world.FindObject(path))
+        for (size_t i = 0; i < parent->childCount(); ++i) names.push_back(parent->GetChild(i)->name());
+    return names;
+}
+
+TEST_F(DayObjectsTest, OnlyTheDayOnScreenHasItsObjectsWhateverTheCatalogueHolds) {
+    ASSERT_GT(stage().ImageSetModelList().size(), 10u);
+    World& world = game.world();
+    EXPECT_EQ(Children(world, "Canvas/Stage/AnswerAreas"), (std::vector<std::string>{"AnswerArea001"}));
+    EXPECT_EQ(Children(world, "Canvas/Telops"),
+              (std::vector<std::string>{"TelopBefore001", "TelopAfter001"}));
+    EXPECT_EQ(Children(world, "Canvas/Stage/AnswerLines"), (std::vector<std::string>{"AnswerLine001"}));
+    EXPECT_EQ(Children(world, "Canvas/Stage/Guides"), (std::vector<std::string>{"Nav001"}));
+    const Ref<LineRenderer> dayOneLine = stage().CurrentImageSetModel().AnswerLine;
+    ASSERT_TRUE(dayOneLine);
+
+    SolveAndNext();
+    const std::string two = fmt::format("{:03d}", stage().stageId);
+    EXPECT_EQ(Children(world, "Canvas/Stage/AnswerAreas"), (std::vector<std::string>{"AnswerArea" + two}));
+    EXPECT_EQ(Children(world, "Canvas/Telops"),
+              (std::vector<std::string>{"TelopBefore" + two, "TelopAfter" + two}));
+    EXPECT_EQ(Children(world, "Canvas/Stage/AnswerLines"), (std::vector<std::string>{"AnswerLine" + two}));
+    EXPECT_FALSE(dayOneLine) << "day 1's answer line is gone";
+    EXPECT_TRUE(stage().CurrentImageSetModel().AnswerLine);
+    EXPECT_TRUE(world.FindObject("TelopBefore" + two)->activeInHierarchy());
+}
+
+TEST_F(DayObjectsTest, TheDayOnScreenAndTheNextTwoKeepTheirPicturesAndNoOthers) {
     const int day1 = stage().GetStageIdFromLevel(1), day2 = stage().GetStageIdFromLevel(2),
               day3 = stage().GetStageIdFromLevel(3), day4 = stage().GetStageIdFromLevel(4);
     game.RunSeconds(0.2);
