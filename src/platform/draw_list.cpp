@@ -190,13 +190,21 @@ bool DrawListBuilder::Matches(const DrawCommand& cmd, const DrawStyle& style) co
     return true;
 }
 
-DrawCommand& DrawListBuilder::NewCommand(const DrawStyle& style, uint32_t vertexStart) {
+namespace {
+// Commands share the base vertex 0 while the list's vertices fit 16-bit indices, so the
+// renderer points its vertex attributes once.
+uint32_t BaseFor(uint32_t vertexStart, uint32_t vertexCount) {
+    return vertexStart + vertexCount <= MAX_VERTICES_PER_COMMAND ? 0 : vertexStart;
+}
+}  // namespace
+
+DrawCommand& DrawListBuilder::NewCommand(const DrawStyle& style, uint32_t vertexStart, uint32_t vertexCount) {
     DrawCommand next;
     next.op = DrawOp::Draw;
     next.texture = style.texture;
     next.blend = style.blend;
     next.material = std::string(style.material);
-    next.vertexOffset = vertexStart;
+    next.vertexOffset = BaseFor(vertexStart, vertexCount);
     next.indexOffset = static_cast<uint32_t>(list_.indices.size());
     next.paramOffset = static_cast<uint32_t>(list_.params.size());
     next.paramCount = static_cast<uint32_t>(style.paramCount);
@@ -242,7 +250,7 @@ DrawListBuilder::Span DrawListBuilder::Add(const DrawStyle& style, int vertexCou
                                   : nullptr;
     if (!last || !Matches(*last, style) ||
         vertexStart + static_cast<uint32_t>(vertexCount) - last->vertexOffset > MAX_VERTICES_PER_COMMAND)
-        NewCommand(style, vertexStart);
+        NewCommand(style, vertexStart, static_cast<uint32_t>(vertexCount));
     const auto command = static_cast<uint32_t>(list_.commands.size() - 1);
     list_.vertices.resize(vertexStart + static_cast<size_t>(vertexCount));
     openCommand_ = command;  // its box takes these vertices once the caller has written them
@@ -276,7 +284,7 @@ void DrawListBuilder::AddQuad(const DrawStyle& style, const DrawVertex (&corners
         }
         if (boxes_[i].Overlaps(quad)) break;
     }
-    if (target == list_.commands.size()) NewCommand(style, vertexStart);
+    if (target == list_.commands.size()) NewCommand(style, vertexStart, 4);
     list_.vertices.insert(list_.vertices.end(), corners, corners + 4);
     openVertex_ = static_cast<uint32_t>(list_.vertices.size());
     boxes_[target].Add(quad);
@@ -291,7 +299,9 @@ void DrawListBuilder::PushMask(const DrawVertex* corners, int count) {
     CloseOpen();
     DrawCommand cmd;
     cmd.op = DrawOp::PushMask;
-    cmd.vertexOffset = static_cast<uint32_t>(list_.vertices.size());
+    const auto vertexStart = static_cast<uint32_t>(list_.vertices.size());
+    cmd.vertexOffset = BaseFor(vertexStart, static_cast<uint32_t>(count));
+    const auto first = static_cast<uint16_t>(vertexStart - cmd.vertexOffset);
     cmd.indexOffset = static_cast<uint32_t>(list_.indices.size());
     list_.vertices.insert(list_.vertices.end(), corners, corners + count);
     const auto command = static_cast<uint32_t>(list_.commands.size());
@@ -306,9 +316,9 @@ void DrawListBuilder::PushMask(const DrawVertex* corners, int count) {
     }
     for (int i = 1; i + 1 < count; ++i) {
         uint16_t* tri = Indices(command, 3);
-        tri[0] = 0;
-        tri[1] = static_cast<uint16_t>(i);
-        tri[2] = static_cast<uint16_t>(i + 1);
+        tri[0] = first;
+        tri[1] = static_cast<uint16_t>(first + i);
+        tri[2] = static_cast<uint16_t>(first + i + 1);
     }
 }
 

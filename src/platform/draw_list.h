@@ -79,7 +79,7 @@ class DrawListBuilder {
     static constexpr uint32_t NO_PUSH = 0xFFFFFFFF;
 
     bool Matches(const DrawCommand& cmd, const DrawStyle& style) const;
-    DrawCommand& NewCommand(const DrawStyle& style, uint32_t vertexStart);
+    DrawCommand& NewCommand(const DrawStyle& style, uint32_t vertexStart, uint32_t vertexCount);
     uint16_t* Indices(uint32_t command, int count);
     // Adds the vertices appended since the last call to their command's box.
     void CloseOpen();

@@ -74,6 +74,9 @@ struct DrawVertex {
     float x = 0, y = 0;  // viewport pixels
     float u = 0, v = 0;
     Rgba8 color;  // tint, multiplied with the texel
+    // Values of the vertex's own for its material (text: edge smoothing and dilation), so
+    // draws that differ only in them still share a batch.
+    float p0 = 0, p1 = 0;
 };
 
 // A named float uniform of an effect material ("_Flip").
@@ -134,8 +137,9 @@ struct RenderTotals {
 };
 
 // An effect material: a GLSL ES 1.00 fragment shader body sharing the default vertex stage.
-// It sees `varying vec2 v_uv; varying vec4 v_color; uniform sampler2D u_texture;` and one
-// `uniform float` per declared parameter (same name), initialised to its default each draw.
+// It sees `varying vec2 v_uv; varying vec4 v_color; varying vec2 v_params;` (the vertices' p0
+// and p1), `uniform sampler2D u_texture;` and one `uniform float` per declared parameter (same
+// name), set to its default or the command's value each draw.
 struct MaterialDesc {
     std::string name;
     std::string fragmentSource;  // without #version / precision lines

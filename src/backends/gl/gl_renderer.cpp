@@ -15,7 +15,7 @@ namespace vindrel::gl {
 namespace {
 
 constexpr int STRIDE = sizeof(DrawVertex);
-static_assert(sizeof(DrawVertex) == 20, "vertex layout is read by the GL attribute pointers");
+static_assert(sizeof(DrawVertex) == 28, "vertex layout is read by the GL attribute pointers");
 
 uint32_t IndexOf(TextureId id) {
     return (id.value & 0xFFFF) - 1;
@@ -292,7 +292,7 @@ bool GlRenderer::HasMaterial(const std::string& name) const {
     return programs_.count(name) != 0;
 }
 
-const Program& GlRenderer::ProgramFor(const std::string& material) {
+Program& GlRenderer::ProgramFor(const std::string& material) {
     if (material.empty()) return programs_.find("default")->second;
     auto it = programs_.find(material);
     if (it != programs_.end()) return it->second;
@@ -428,6 +428,7 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
     glEnableVertexAttribArray(ATTR_POS);
     glEnableVertexAttribArray(ATTR_UV);
     glEnableVertexAttribArray(ATTR_COLOR);
+    glEnableVertexAttribArray(ATTR_PARAMS);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_STENCIL_TEST);
@@ -436,7 +437,8 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
     const float scaleX = 2.0f / static_cast<float>(vp.width), scaleY = 2.0f / static_cast<float>(vp.height);
     int depth = 0;
     int64_t boundVertexOffset = -1;
-    GLuint boundProgram = 0;
+    GLuint boundProgram = 0, boundTexture = 0;
+    int appliedBlend = -1, stencilFor = -1;  // the blend mode and the mask depth draws were set up for
 
     int skippedMasks = 0;  // open masks that cover nothing drawn, with everything inside them
     for (const DrawCommand& cmd : list.commands) {
@@ -458,7 +460,7 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
             if (cmd.op == DrawOp::PushMask) skippedMasks = 1;
             continue;
         }
-        const Program& program =
+        Program& program =
             cmd.op == DrawOp::Draw ? ProgramFor(cmd.material) : programs_.find("default")->second;
         if (program.id != boundProgram) {
             glUseProgram(program.id);
@@ -467,12 +469,15 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
             glUniform2f(program.offset, -1.0f, -1.0f);
             glUniform1i(program.texture, 0);
         }
-        for (const Program::Param& p : program.params) {
+        for (Program::Param& p : program.params) {
             float value = p.defaultValue;
             for (uint32_t i = 0; i < cmd.paramCount; ++i)
                 if (list.params[cmd.paramOffset + i].name == p.name)
                     value = list.params[cmd.paramOffset + i].value;
+            if (p.set && p.value == value) continue;  // the program keeps what it was given
             glUniform1f(p.location, value);
+            p.value = value;
+            p.set = true;
         }
         if (boundVertexOffset != cmd.vertexOffset) {
             const auto base = static_cast<uintptr_t>(cmd.vertexOffset) * STRIDE;
@@ -482,14 +487,22 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
                                   reinterpret_cast<const void*>(base + 8));
             glVertexAttribPointer(ATTR_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, STRIDE,
                                   reinterpret_cast<const void*>(base + 16));
+            glVertexAttribPointer(ATTR_PARAMS, 2, GL_FLOAT, GL_FALSE, STRIDE,
+                                  reinterpret_cast<const void*>(base + 20));
             boundVertexOffset = cmd.vertexOffset;
         }
         const void* indices = reinterpret_cast<const void*>(static_cast<uintptr_t>(cmd.indexOffset) * 2);
         if (cmd.op == DrawOp::Draw) {
-            glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.texture, target));
-            ApplyBlend(cmd.blend);
-            glStencilFunc(depth ? GL_EQUAL : GL_ALWAYS, depth, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            // Only what changes is set: the driver checks its state again at every call.
+            const GLuint texture = TextureFor(cmd.texture, target);
+            if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
+            if (int(cmd.blend) != appliedBlend) ApplyBlend(cmd.blend);
+            appliedBlend = int(cmd.blend);
+            if (stencilFor != depth) {
+                glStencilFunc(depth ? GL_EQUAL : GL_ALWAYS, depth, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                stencilFor = depth;
+            }
         } else {
             if (cmd.op == DrawOp::PushMask && depth >= 255) {
                 Warn("depth", "renderer: masks nested deeper than 255; inner masks ignored");
@@ -499,7 +512,8 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glStencilFunc(GL_EQUAL, depth, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, cmd.op == DrawOp::PushMask ? GL_INCR : GL_DECR);
-            glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+            glBindTexture(GL_TEXTURE_2D, boundTexture = whiteTexture_);
+            stencilFor = -1;
             ++stats.maskOps;
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_SHORT, indices);
@@ -517,6 +531,7 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
     glDisableVertexAttribArray(ATTR_POS);
     glDisableVertexAttribArray(ATTR_UV);
     glDisableVertexAttribArray(ATTR_COLOR);
+    glDisableVertexAttribArray(ATTR_PARAMS);
     Count(stats);
     return stats;
 }

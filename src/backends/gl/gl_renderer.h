@@ -80,7 +80,7 @@ class GlRenderer final : public RenderDevice {
     // Binds the target's framebuffer; false for a stale handle or a plain texture.
     bool BindTarget(TextureId target, IntSize& size);
     GLuint TextureFor(TextureId id, TextureId target);
-    const Program& ProgramFor(const std::string& material);
+    Program& ProgramFor(const std::string& material);
     void ApplyBlend(BlendMode mode);
     void Warn(const std::string& key, const std::string& line);
     void Count(const RenderStats& stats);

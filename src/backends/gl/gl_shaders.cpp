@@ -13,13 +13,16 @@ const char* VERTEX_BODY = R"(
 attribute vec2 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_color;
+attribute vec2 a_params;
 uniform vec2 u_scale;
 uniform vec2 u_offset;
 varying vec2 v_uv;
 varying vec4 v_color;
+varying vec2 v_params;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_params = a_params;
     gl_Position = vec4(a_pos * u_scale + u_offset, 0.0, 1.0);
 }
 )";
@@ -33,8 +36,8 @@ void main() {
 const char* TEXT_SDF_FRAGMENT = R"(
 void main() {
     float d = texture2D(u_texture, v_uv).a;
-    float edge = 0.5 - _Dilate;
-    float a = smoothstep(edge - _Smoothing, edge + _Smoothing, d);
+    float edge = 0.5 - v_params.y;
+    float a = smoothstep(edge - v_params.x, edge + v_params.x, d);
     gl_FragColor = vec4(v_color.rgb, v_color.a * a);
 }
 )";
@@ -99,7 +102,7 @@ GLuint Compile(GLenum type, const std::string& source, const std::string& name, 
 std::vector<MaterialDesc> BuiltinMaterials() {
     return {
         {"default", DEFAULT_FRAGMENT, {}},
-        {"text_sdf", TEXT_SDF_FRAGMENT, {{"_Smoothing", 0.0625f}, {"_Dilate", 0.0f}}},
+        {"text_sdf", TEXT_SDF_FRAGMENT, {}},
         {"page_fold", PAGE_FOLD_FRAGMENT, {{"_Flip", 1.0f}}},
         {"gray", GRAY_FRAGMENT, {}},
     };
@@ -108,7 +111,8 @@ std::vector<MaterialDesc> BuiltinMaterials() {
 Program BuildProgram(const MaterialDesc& material, bool desktopGlsl, LogSink* sink) {
     Program program;
     std::string fragment = Prefix(desktopGlsl, true) +
-                           "varying vec2 v_uv;\nvarying vec4 v_color;\nuniform sampler2D u_texture;\n";
+                           "varying vec2 v_uv;\nvarying vec4 v_color;\nvarying vec2 v_params;\n"
+                           "uniform sampler2D u_texture;\n";
     for (const MaterialParam& p : material.params) fragment += "uniform float " + p.name + ";\n";
     fragment += material.fragmentSource;
     GLuint vs = Compile(GL_VERTEX_SHADER, Prefix(desktopGlsl, false) + VERTEX_BODY, material.name, sink);
@@ -124,6 +128,7 @@ Program BuildProgram(const MaterialDesc& material, bool desktopGlsl, LogSink* si
     glBindAttribLocation(id, ATTR_POS, "a_pos");
     glBindAttribLocation(id, ATTR_UV, "a_uv");
     glBindAttribLocation(id, ATTR_COLOR, "a_color");
+    glBindAttribLocation(id, ATTR_PARAMS, "a_params");
     glLinkProgram(id);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -142,7 +147,7 @@ Program BuildProgram(const MaterialDesc& material, bool desktopGlsl, LogSink* si
     program.offset = glGetUniformLocation(id, "u_offset");
     program.texture = glGetUniformLocation(id, "u_texture");
     for (const MaterialParam& p : material.params)
-        program.params.push_back({p.name, glGetUniformLocation(id, p.name.c_str()), p.value});
+        program.params.push_back({p.name, glGetUniformLocation(id, p.name.c_str()), p.value, p.value});
     return program;
 }
 

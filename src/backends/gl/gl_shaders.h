@@ -3,8 +3,8 @@
 // GLSL ES 1.00 programs of the renderer (valid for GLES 2, WebGL 1 and, with a small prefix,
 // desktop GL 2.1) and the built-in effect materials:
 //   "default"    texel * vertex tint
-//   "text_sdf"   glyphs from a signed-distance atlas; _Smoothing = half the edge width in
-//                distance units (the text layout sets it from the on-screen scale), _Dilate
+//   "text_sdf"   glyphs from a signed-distance atlas; the vertices' p0 = half the edge width
+//                in distance units (the text layout sets it from the on-screen scale), p1
 //                grows the glyph (bold, outlines)
 //   "page_fold"  a page folding over from its right edge: _Flip 1 = flat, 0 = folded in half,
 //                -1 = gone. The fold runs along v; uv is taken as 0..1 across the picture
@@ -20,7 +20,7 @@
 
 namespace vindrel::gl {
 
-enum Attribute : GLuint { ATTR_POS = 0, ATTR_UV = 1, ATTR_COLOR = 2 };
+enum Attribute : GLuint { ATTR_POS = 0, ATTR_UV = 1, ATTR_COLOR = 2, ATTR_PARAMS = 3 };
 
 struct Program {
     GLuint id = 0;
@@ -29,6 +29,8 @@ struct Program {
         std::string name;
         GLint location;
         float defaultValue;
+        float value;  // as last set on the program (it keeps its uniforms between draws)
+        bool set = false;
     };
     std::vector<Param> params;
 };

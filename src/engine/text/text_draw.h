@@ -1,5 +1,6 @@
 // Emits a laid-out label into a draw list with the "text_sdf" material, the edge smoothing
-// matched to the label's size on the target so glyphs stay crisp at any scale.
+// matched to the label's size on the target so glyphs stay crisp at any scale (smoothing and
+// dilation ride in the vertices: every label of the atlas is one batch).
 #pragma once
 #include "engine/math.h"
 #include "engine/text/text_layout.h"
