@@ -1,8 +1,11 @@
-// DemoAdCard: the full-screen "advertisement" of the demo SDK, drawn over the game. It shows
-// what its source says is up: an interstitial card with a close button and its countdown, a
-// rewarded offer with "Watch" and "Skip", or the playing video with its countdown and "Skip".
-// Its dim backdrop takes every touch while a card is up. It lives on a kept object of its own,
-// after the scene's objects, so it draws on top.
+// DemoAdCard: the full-screen "advertisement" of the demo SDK, drawn over the game in the
+// game's own look and language, and plainly marked as a demo of where the publisher's
+// advertisement would be. It shows what its source says is up: an interstitial with its
+// countdown and a close button, a rewarded offer saying what the video gives (看视频, 不用了),
+// or the playing video with its countdown and a skip that gives nothing. It never shows the
+// SDK's position names. Its dim backdrop covers the whole window and takes every touch while
+// a card is up. It lives on a kept object of its own, after the scene's objects, so it draws on
+// top.
 #pragma once
 #include <memory>
 #include <string>
@@ -32,6 +35,11 @@ class DemoAdSource {
 
 class DemoAdCard final : public Component {
   public:
+    // What the card says for a state: its title, its message and its countdown line.
+    struct Words {
+        std::string title, info, countdown;
+    };
+    static Words WordsFor(const DemoAdState& state);
     // Builds the card in `world`, hidden until its source shows something.
     static DemoAdCard& Create(World& world, std::shared_ptr<DemoAdSource> source);
     bool showing() const;
@@ -44,8 +52,8 @@ class DemoAdCard final : public Component {
 
     std::shared_ptr<DemoAdSource> source_;
     Ref<GameObject> card_, closeButton_, watchButton_, skipButton_;
-    Ref<Text> title_, info_;
-    std::string shownInfo_;
+    Ref<Text> title_, info_, countdown_;
+    std::string shownInfo_, shownCountdown_;
 };
 
 }  // namespace vindrel
