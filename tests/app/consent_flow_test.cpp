@@ -158,11 +158,12 @@ TEST_F(ConsentFlowTest, TheNetworkWarningFollowsTheNetwork) {
         game->RunSeconds(0.05);
         EXPECT_EQ(Shown("WorningPanel"), !online);
     }
-    // While it is up, the play area takes no stroke.
+    // While it is up the day plays on (a kept game plays offline): the notice takes no touch.
     game->network().SetOnline(false);
     game->RunSeconds(0.05);
+    ASSERT_TRUE(Shown("WorningPanel"));
     Solve();
-    EXPECT_FALSE(game->stage().isSucceeded);
+    EXPECT_TRUE(game->stage().isSucceeded);
 }
 
 // The command line's network: --network sets it for the run, the replay's events switch it.

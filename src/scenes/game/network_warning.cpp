@@ -16,15 +16,12 @@ NetworkChecker& BuildNetworkWarning(World& world) {
     root.AddComponent<DontDestroyScript>();
 
     GameObject& p = kit.Node("WorningPanel", &root, {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
-    // Dims the game behind the card; nothing there can be touched while it is up.
-    kit.Modal(p).GetComponent<Image>()->SetColor({0.24f, 0.18f, 0.17f, 0.45f});
-    GameObject& card = kit.Picture("Card", &p, "ui/panel.png", {0, 40}, {780, 760}).gameObject();
-    kit.Picture("Emblem", &card, "ui/no_network.png", {0, 175}, {220, 200});
-    kit.Label("Title", &card, "网络连接失败", 62, {0, -10}, {700, 100});
-    Text& body =
-        kit.Label("Body", &card, "请检查网络设置，连上网络后游戏会自动继续。", 42, {0, -160}, {640, 150});
-    body.SetWrap(true);
-    body.SetLineSpacing(1.25f);
+    // A notice over the top of the picture, not a wall: the days the game has kept play on
+    // without a network (the web build plays offline), so nothing here takes a touch.
+    GameObject& card = kit.Picture("Card", &p, "ui/panel.png", {0, 545}, {900, 170}).gameObject();
+    kit.Picture("Emblem", &card, "ui/no_network.png", {-360, 0}, {110, 100});
+    kit.Label("Title", &card, "网络连接失败，请检查网络设置", 44, {50, 28}, {720, 64});
+    kit.Label("Body", &card, "没有网络也能接着画，连上后一切照常", 34, {50, -34}, {720, 54});
     p.SetActive(false);
 
     NetworkChecker& checker = root.AddComponent<NetworkChecker>();
