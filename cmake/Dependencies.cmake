@@ -3,7 +3,9 @@
 # every file that formats, so native builds avoid it).
 add_library(vindrel_thirdparty INTERFACE)
 if(EMSCRIPTEN)
-  target_compile_definitions(vindrel_thirdparty INTERFACE FMT_HEADER_ONLY=1)
+  # No locale-dependent formatting is used: without the thousands separator fmt needs no
+  # std::locale, which would bring the C++ locale machinery into the module.
+  target_compile_definitions(vindrel_thirdparty INTERFACE FMT_HEADER_ONLY=1 FMT_STATIC_THOUSANDS_SEPARATOR=1)
 else()
   find_package(fmt REQUIRED)
   target_link_libraries(vindrel_thirdparty INTERFACE fmt::fmt)

@@ -4,6 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 export function chromiumPath() {
@@ -100,4 +101,78 @@ export async function drawRate(page, ms) {
       framesPerSecond: window.vindrelFrameCount / seconds,
     };
   }, start);
+}
+
+// The bytes chromium receives per request (headers included), through a CDP session with the
+// network domain on: { url, bytes, encoding, status } of each finished request, in order.
+export async function meterNetwork(cdp) {
+  await cdp.send('Network.enable');
+  const byId = new Map(), done = [];
+  cdp.on('Network.requestWillBeSent', (e) => byId.set(e.requestId, { url: e.request.url }));
+  cdp.on('Network.responseReceived', (e) => {
+    const r = byId.get(e.requestId);
+    if (!r) return;
+    const h = e.response.headers;
+    r.encoding = h['content-encoding'] || h['Content-Encoding'] || 'identity';
+    r.status = e.response.status;
+  });
+  cdp.on('Network.loadingFinished', (e) => {
+    const r = byId.get(e.requestId);
+    if (r) done.push({ ...r, bytes: e.encodedDataLength });
+  });
+  return done;
+}
+
+// What of `finished` (meterNetwork's list) a player downloads before the first day is
+// playable: everything but the asset files the game asked for in the background (`urgent`
+// lists those it waited for). Sums the bytes; `byPath` maps each counted path to its request.
+export function firstDayTransfer(finished, urgent) {
+  let bytes = 0;
+  const byPath = {};
+  for (const r of finished) {
+    const path = new URL(r.url).pathname.slice(1) || 'index.html';
+    if (path.startsWith('assets/') && !urgent.includes(path.slice('assets/'.length))) continue;
+    bytes += r.bytes;
+    byPath[path] = r;
+  }
+  return { bytes, byPath };
+}
+
+// A PNG's pixels (8-bit RGB or RGBA, not interlaced: what chromium's screenshots are), for
+// sampling: { width, height, at(x, y) -> [r, g, b, a] }.
+export function pngPixels(png) {
+  let at = 8, width = 0, height = 0, channels = 4;
+  const idat = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString('latin1', at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0 || (data[9] !== 2 && data[9] !== 6)) throw new Error('unsupported PNG');
+      channels = data[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels, out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0, b = y ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y ? out[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predict = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      out[y * stride + x] = (line[x] + predict) & 255;
+    }
+  }
+  return {
+    width, height,
+    at: (x, y) => {
+      const i = y * stride + x * channels;
+      return [out[i], out[i + 1], out[i + 2], channels === 4 ? out[i + 3] : 255];
+    },
+  };
 }

@@ -5,11 +5,16 @@
 // onto the page as the game lays it out), see the success state, press next, see the page turn
 // and day 2 and the day's sounds played through the page's audio context, reload and find day 2 kept and no consent panel, go offline and back and see the
 // network warning come and go; then, as a player on day 11 with 150 coins, open the room and buy its first item.
+// Also, as a phone player gets the site from the real server: day 1 arrives within 600 KiB on
+// the wire (brotli), a second visit fetches nothing but revalidations, an offline reload plays
+// a day from the service worker's cache, a still screen and a hidden page issue no WebGL draw,
+// a day's coins survive a reload before 下一关, and portrait, landscape and 320x568 pages show
+// the desk to their corners.
 //   node tools/web_test.mjs [SITE_DIR] [ARTEFACT_DIR]
 // Screenshots go to ARTEFACT_DIR (build/web-test by default).
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, waitFor } from './web_lib.mjs';
+import { countGlCalls, drawRate, firstDayTransfer, launch, meterNetwork, pngPixels, pretendHidden, waitFor } from './web_lib.mjs';
 import { startServer } from './web_serve.mjs';
 
 const site = process.argv[2] || 'build/web/site';
@@ -90,10 +95,39 @@ async function tapObject(page, cdp, box, path, what) {
   await tap(page, cdp, { x: box.x + (rect.x + rect.width / 2) / ratio, y: box.y + (rect.y + rect.height / 2) / ratio });
 }
 
-const server = await startServer(site, 0);
+const TRANSFER_TARGET = 600 * 1024;
+const DESK = [232, 185, 129];  // the desk drawn around the design (assets/ui/desk.svg)
+
+// A store as the web game keeps it (WebPrefStore), for a page to start from.
+function presetStore(values) {
+  return JSON.stringify({ format: 1, values });
+}
+
+// Loads the page once with `values` in its store (the next loads keep what the game saved).
+async function startWith(page, url, tag, values, what) {
+  await page.addInitScript(([key, store]) => {
+    if (location.protocol !== 'http:' || sessionStorage.getItem(key)) return;
+    sessionStorage.setItem(key, '1');
+    localStorage.setItem('vindrel.prefs', store);
+  }, [`vindrel.test.${tag}`, presetStore(values)]);
+  await loadGame(page, url, what);
+  return stageSetUp(page, what);
+}
+
+// Drags along the answer line of the stage the page shows now, and waits for the day to be solved.
+async function solveCurrent(page, cdp, box, what) {
+  const { stageId } = await page.evaluate(() => window.vindrel.state());
+  const record = JSON.parse(readFileSync(`assets/stages/${String(stageId).padStart(3, '0')}/stage.json`, 'utf8'));
+  await drag(page, cdp, record.answerLine.map((p) => worldToPage(pictureToWorld(p), box)));
+  return waitFor(page, () => { const s = window.vindrel.state(); return s.isSucceeded ? s : null; }, null, 10000, what);
+}
+
+const server = await startServer(site, 0, '127.0.0.1', true);
 const url = `http://127.0.0.1:${server.address().port}/?ads=instant`;
 const { context, close } = await launch();
 const page = context.pages()[0] || (await context.newPage());
+await page.addInitScript(countGlCalls);
+const network = await meterNetwork(await context.newCDPSession(page));
 const problems = [];
 page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
 page.on('console', (m) => { if (m.type() === 'error') console.log(`  [console] ${m.text()}`); });
@@ -103,6 +137,8 @@ let failed = false;
 try {
   console.log(`web browser test: ${url}`);
   await loadGame(page, url, 'first load');
+  // Day 1 is playable from the game scene's first frame: what had come in by then.
+  const firstDay = firstDayTransfer([...network], await page.evaluate(() => Object.keys(Module.vindrelFetch.urgent)));
   const box = await page.locator('#canvas').boundingBox();
   const cdp = await context.newCDPSession(page);
   await waitFor(page, () => {
@@ -115,6 +151,15 @@ try {
   if (state.level !== 1 || state.isSucceeded || !state.consentGiven)
     throw new Error(`a fresh store should start on day 1 once consent is given, got ${JSON.stringify(state)}`);
   pass('a new player meets the consent panel first, and its OK button starts day 1');
+
+  // What the first visit downloaded before day 1 was playable, as the server sent it.
+  const transfer = firstDay;
+  const shell = Object.entries(transfer.byPath).filter(([p]) => /^vindrel\.[0-9a-f]{12}\.(js|wasm|data)$/.test(p));
+  if (shell.length !== 3 || shell.some(([, r]) => r.encoding !== 'br'))
+    throw new Error(`the module, its script and data should come brotli-encoded: ${JSON.stringify(shell)}`);
+  if (transfer.bytes > TRANSFER_TARGET)
+    throw new Error(`${(transfer.bytes / 1024).toFixed(1)} KiB before day 1, over ${TRANSFER_TARGET / 1024} KiB: ${JSON.stringify(transfer.byPath)}`);
+  pass(`day 1 was playable after ${(transfer.bytes / 1024).toFixed(1)} KiB on the wire (brotli), within ${TRANSFER_TARGET / 1024} KiB`);
 
   // The day's short sounds arrive within moments of the game scene (a player takes longer).
   await waitFor(page, () => {
@@ -167,9 +212,21 @@ try {
   if (audio.state !== 'running' || !(audio.blocks > 0)) throw new Error(`the audio context: ${JSON.stringify(audio)}`);
   pass(`day 1 played its chime, a tap and ten coin ticks, with the tune, through a running audio context (${audio.blocks} blocks pulled)`);
 
+  // The service worker has taken the page over and the background pictures are in: a second
+  // visit gets everything from the cache, asking the server only whether the page changed.
+  await waitFor(page, () => navigator.serviceWorker.controller &&
+    Module.vindrelFetch.queue.length === 0 && Module.vindrelFetch.active === 0,
+  null, 60000, 'the service worker and the background pictures');
+  await page.waitForTimeout(500);  // the last pictures written into the cache
+  const before = server.log.length;
   await page.reload();
   await waitFor(page, () => window.vindrel && 'game-frame' in window.vindrel.events, null, 60000, 'the reloaded game scene');
   state = await stageSetUp(page, 'after reload');
+  await page.waitForTimeout(1000);
+  const second = server.log.slice(before);
+  const fetched = second.filter((r) => !(r.conditional && r.status === 304));
+  if (fetched.length) throw new Error(`a second visit fetched ${fetched.map((r) => `${r.url} (${r.status})`).join(', ')}`);
+  pass(`a second visit fetches nothing but revalidations (${second.length}, each answered 304)`);
   const sceneAgain = await page.evaluate(() => window.vindrel.scene());
   const dayAgain = objectOf(sceneAgain, 'Canvas/DayPlate/DayText');
   if (state.level !== 2 || state.clearedLevel !== 1 || !dayAgain || dayAgain.text !== '第2天' || !dayAgain.active)
@@ -190,6 +247,21 @@ try {
   await context.setOffline(false);
   await warningShown(false);
   pass('the network warning shows while the browser is offline and goes once it is back');
+
+  // Offline after the first visit: a reload comes from the service worker's cache and plays.
+  await context.setOffline(true);
+  await page.reload();
+  await waitFor(page, () => window.vindrel && 'game-frame' in window.vindrel.events, null, 60000, 'the game reloaded offline');
+  state = await stageSetUp(page, 'offline');
+  const offlineDay = state.level;
+  await solveCurrent(page, cdp, box, 'the day solved offline');
+  await tapObject(page, cdp, box, 'Canvas/BtnNext', 'the next button offline');
+  state = await waitFor(page, (d) => { const s = window.vindrel.state(); return s.level === d + 1 ? s : null; }, offlineDay, 20000, 'the next day offline');
+  const missing = await page.evaluate(() => Object.entries(Module.vindrelFetch.state).filter(([p, v]) => v === 4).map(([p]) => p));
+  if (missing.length) throw new Error(`offline, these could not be had: ${missing.join(', ')}`);
+  await page.screenshot({ path: join(artefacts, 'offline-play.png') });
+  await context.setOffline(false);
+  pass(`offline after the first visit, a reload plays: day ${offlineDay} solved and day ${offlineDay + 1} set up from the cache`);
 
   // Reminders: a hidden page schedules eight, kept in the browser's storage; a page opened from
   // one of them (?from-notification=ID) counts the opening once.
@@ -249,6 +321,52 @@ try {
   if (state.clearedLevel !== 10) throw new Error(`replaying day 2 changed the saved level to ${state.clearedLevel}`);
   await page.screenshot({ path: join(artefacts, 'stage-list-day2.png') });
   pass('choosing day 2 in the list replays it and keeps the 10 days cleared');
+
+  // Idle: day 3 has nothing moving, so once its entrance is over no frame draws, though the
+  // browser goes on calling; day 1's guide circles, but a hidden page draws nothing at all.
+  await startWith(page, url, 'idle', { ClearedLevel: ['int', 2], GDPR_OK: ['int', 0] }, 'a still day');
+  await page.waitForTimeout(3000);
+  const still = await drawRate(page, 2000);
+  if (still.drawsPerSecond !== 0 || !(still.framesPerSecond > 20))
+    throw new Error(`a still screen: ${JSON.stringify(still)}`);
+  await startWith(page, url, 'hidden', { ClearedLevel: ['int', 0], GDPR_OK: ['int', 0] }, 'a moving day');
+  await page.waitForTimeout(1500);
+  const moving = await drawRate(page, 1000);
+  await page.evaluate(pretendHidden, true);
+  const hidden = await drawRate(page, 2000);
+  await page.evaluate(pretendHidden, false);
+  if (!(moving.drawsPerSecond > 0) || hidden.drawsPerSecond !== 0 || hidden.clearsPerSecond !== 0 || !(hidden.framesPerSecond > 20))
+    throw new Error(`day 1 shown ${JSON.stringify(moving)}, hidden ${JSON.stringify(hidden)}`);
+  pass(`no WebGL draw on a still screen (${still.framesPerSecond.toFixed(0)} frames/s called) nor on a hidden page (day 1 drew ${moving.drawsPerSecond.toFixed(0)} draws/s shown)`);
+
+  // The day's coins are owed from the moment it is solved: a reload before 下一关 pays them.
+  state = await startWith(page, url, 'owed', { ClearedLevel: ['int', 4], TotalCoin: ['int', 3], GDPR_OK: ['int', 0] }, 'day 5');
+  await solveCurrent(page, cdp, box, 'day 5 solved');
+  const owed = await page.evaluate(() => JSON.parse(localStorage.getItem('vindrel.prefs')).values);
+  if (!owed.PendingStageReward || owed.PendingStageReward[1] !== 10 || owed.ClearedLevel[1] !== 5)
+    throw new Error(`the solved day's store: ${JSON.stringify(owed)}`);
+  await page.reload();
+  await waitFor(page, () => window.vindrel && 'game-frame' in window.vindrel.events, null, 60000, 'the game reloaded before 下一关');
+  state = await waitFor(page, () => { const s = window.vindrel.state(); return s.coins === 13 ? s : null; }, null, 10000, 'the owed coins to land');
+  if (state.level !== 6 || state.prefs.PendingStageReward !== 0) throw new Error(`after paying: ${JSON.stringify(state.prefs)}`);
+  pass('a day solved and reloaded before 下一关 pays its 10 coins at the next start');
+
+  // Every shape shows the desk out to its corners: no bars.
+  for (const [width, height] of [[390, 844], [844, 390], [320, 568]]) {
+    await page.setViewportSize({ width, height });
+    await page.waitForTimeout(700);
+    const shot = await page.screenshot({ path: join(artefacts, `shape-${width}x${height}.png`) });
+    const pixels = pngPixels(shot);
+    const edge = 3;
+    for (const [x, y] of [[edge, edge], [pixels.width - 1 - edge, edge], [edge, pixels.height - 1 - edge],
+      [pixels.width - 1 - edge, pixels.height - 1 - edge]]) {
+      const c = pixels.at(x, y);
+      if (DESK.some((v, i) => Math.abs(c[i] - v) > 12))
+        throw new Error(`${width}x${height}: the pixel at (${x}, ${y}) is ${c.slice(0, 3)}, not the desk`);
+    }
+  }
+  await page.setViewportSize({ width: 390, height: 844 });
+  pass('portrait, landscape and 320x568 pages show the desk to all four corners');
 
   if (problems.length) throw new Error(problems.join('\n'));
   pass('no page errors');

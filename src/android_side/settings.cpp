@@ -1,10 +1,9 @@
 #include "android_side/settings.h"
+#include "platform/read_file.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -98,14 +97,12 @@ bool AndroidSideSettings::ConfigBool(std::string_view key, bool defaultValue, co
 AndroidSideSettings LoadAndroidSideSettings(const std::string& path, AndroidSideSettings defaults,
                                             const SideLog& log) {
     if (path.empty()) return defaults;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadFile(path, text)) {
         log.Warning(fmt::format("settings: cannot read '{}'; using the defaults", path));
         return defaults;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json root = json::parse(text.str(), nullptr, false);
+    json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         log.Error(fmt::format("settings: '{}' is not a JSON object; using the defaults", path));
         return defaults;

@@ -16,16 +16,16 @@ std::string FindAssetRoot() {
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "engine/log.h"
+#include "platform/read_file.h"
 
 namespace vindrel {
 
 namespace {
 
 bool HoldsAssets(const std::string& path) {
-    return std::ifstream(path + "/stages/index.json").good();
+    return FileReadable(path + "/stages/index.json");
 }
 
 }  // namespace

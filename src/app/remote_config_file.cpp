@@ -1,21 +1,17 @@
 #include "app/remote_config_file.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/log.h"
+#include "platform/read_file.h"
 
 namespace vindrel {
 
 RemoteConfigFile::RemoteConfigFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadFile(path, text)) {
         LogError("remote config: cannot read " + path + "; every remote value keeps its default");
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    loaded_ = Parse(text.str(), values_);
+    loaded_ = Parse(text, values_);
     if (!loaded_)
         LogError("remote config: " + path + " is not a JSON object; every remote value keeps its default");
 }

@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -47,6 +46,7 @@
 #include "game/config/remote_config_data_store.h"
 #include "game/foundation/cleared_stage_level.h"
 #include "game/stage/stage_catalog.h"
+#include "platform/read_file.h"
 #include "scenes/scenes.h"
 
 namespace vindrel {
@@ -84,9 +84,10 @@ EM_JS(void, web_watch_page_exit, (), {
 // fetched.json); none when the file is missing or damaged (logged: each then loads as it is found).
 std::vector<std::pair<std::string, IntSize>> ReadFetchedArt(const std::string& root) {
     std::vector<std::pair<std::string, IntSize>> art;
-    std::ifstream in(root + "/fetched.json");
-    nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
-    if (!in.is_open() || table.is_discarded() || !table.is_object()) {
+    std::string text;
+    const bool read = ReadFile(root + "/fetched.json", text);
+    nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
+    if (!read || table.is_discarded() || !table.is_object()) {
         LogError("web: no readable fetched.json; pictures that come later show as they are found");
         return art;
     }

@@ -1,10 +1,9 @@
 #include "engine/settings.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 #include "engine/log.h"
+#include "platform/read_file.h"
 
 namespace vindrel {
 
@@ -13,14 +12,12 @@ Settings::Settings(nlohmann::json values) {
 }
 
 Settings Settings::FromFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!ReadFile(path, text)) {
         LogWarning("Settings: cannot read " + path + ", using built-in defaults");
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), path);
+    return FromText(text, path);
 }
 
 Settings Settings::FromText(const std::string& text, const std::string& origin) {

@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/render/texture_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
@@ -13,6 +10,7 @@
 #include "game/stage/loading.h"
 #include "game/stage/stage_catalog.h"
 #include "game/ui/telop_localization.h"
+#include "platform/read_file.h"
 #include "scenes/kept_managers.h"
 #include "scenes/scene_kit.h"
 
@@ -30,11 +28,11 @@ std::vector<std::string> CurrentDayPictures(World& world, const std::string& ass
     const int64_t level = int64_t(int(ClearedStageLevel::Value)) + 1;
     const int id =
         StageIdForLevel(level, RemoteConfigDataStore::InstanceOrDefaults(world).StageIdList.Value, shipped);
-    std::ifstream in(fmt::format("{}/stages/{:03d}/stage.json", assetRoot, id), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    const bool read = ReadFile(fmt::format("{}/stages/{:03d}/stage.json", assetRoot, id), text);
     StageRecord record;
     std::string error;
-    if (!in || !ParseStageRecord(text, record, error)) return {};
+    if (!read || !ParseStageRecord(text, record, error)) return {};
     record.id = id;
     return StagePictureFiles(record);
 }

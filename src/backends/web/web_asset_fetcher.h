@@ -3,7 +3,7 @@
 // game asks for the files it fetches only when needed (the stage list's thumbnails).
 //
 // Fetches asset files over HTTP in the background and writes each into emscripten's
-// in-memory file system once it has fully arrived, so code that reads files (std::ifstream)
+// in-memory file system once it has fully arrived, so code that reads files (ReadFile)
 // finds either the whole file or none.
 //
 // Requests queue in order; an urgent request goes to the front, and no background fetch

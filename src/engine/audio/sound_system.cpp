@@ -1,10 +1,8 @@
 #include "engine/audio/sound_system.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/log.h"
 #include "platform/asset_fetch.h"
+#include "platform/read_file.h"
 
 namespace vindrel {
 
@@ -87,13 +85,9 @@ void SoundSystem::Step() {
         bool failed = false;
         if (!Arrived(name, failed)) return;
         if (failed) return FailLoad(name, "the file could not be fetched");
-        std::ifstream in(assetRoot_ + "/" + PathOf(name), std::ios::binary | std::ios::ate);
-        if (!in) return FailLoad(name, "no such file");
-        const std::streamoff size = in.tellg();
-        if (size > MAX_FILE_BYTES) return FailLoad(name, "the file is larger than 16 MiB");
-        in.seekg(0);
-        std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
+        std::vector<unsigned char> bytes;
+        if (!ReadFile(assetRoot_ + "/" + PathOf(name), bytes)) return FailLoad(name, "no such file");
+        if (int64_t(bytes.size()) > MAX_FILE_BYTES) return FailLoad(name, "the file is larger than 16 MiB");
         decoder_ = std::make_unique<OggDecoder>();
         if (decoder_->Open(std::move(bytes)) == OggDecoder::Status::Failed)
             return FailLoad(name, decoder_->error());

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/log.h"
+#include "platform/read_file.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -60,12 +59,11 @@ Bitmap PlaceholderBitmap(int width, int height) {
 }
 
 Bitmap LoadBitmapOrPlaceholder(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(path, bytes)) {
         LogError("image: cannot open " + path + "; showing a placeholder");
         return PlaceholderBitmap();
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Bitmap img;
     std::string error;
     if (!DecodePng(bytes.data(), bytes.size(), img, error)) {

@@ -1,9 +1,8 @@
 #include "engine/render/image_prefetch.h"
+#include "platform/read_file.h"
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 
 namespace vindrel {
 
@@ -23,9 +22,8 @@ unsigned WorkerCount() {
 
 Bitmap DecodeFile(const std::string& path, int channels) {
     Bitmap bitmap;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return bitmap;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(path, bytes)) return bitmap;
     std::string error;
     if (!DecodePng(bytes.data(), bytes.size(), bitmap, error, channels)) bitmap = Bitmap{};
     return bitmap;

@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -13,15 +11,19 @@
 #include "engine/render/bitmap.h"
 #include "engine/services.h"
 #include "platform/asset_fetch.h"
+#include "platform/read_file.h"
 
 namespace vindrel {
 
 namespace {
 // Width and height from a PNG's header, without decoding it (logic-only runs).
 bool PngSize(const std::string& path, int& width, int& height) {
-    std::ifstream in(path, std::ios::binary);
     unsigned char header[24];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const bool read = std::fread(header, 1, sizeof header, file) == sizeof header;
+    std::fclose(file);
+    if (!read) return false;
     static const unsigned char SIGNATURE[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     if (!std::equal(SIGNATURE, SIGNATURE + 8, header)) return false;
     auto be32 = [&](int at) {
@@ -58,9 +60,8 @@ TextureLibrary::TextureLibrary(World& world, RenderDevice* device, std::string a
 
 void TextureLibrary::ReadAtlas() {
     const std::string manifestPath = PathOf("atlas/atlas.json");
-    std::ifstream in(manifestPath, std::ios::binary);
-    if (!in) return;  // a tree without atlases
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!ReadFile(manifestPath, text)) return;  // a tree without atlases
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     auto refuse = [&](const std::string& why) {
         LogWarning("TextureLibrary: " + manifestPath + ": " + why + "; pictures load from their own files");
@@ -121,8 +122,7 @@ std::string TextureLibrary::PathOf(std::string_view relativePath) const {
 }
 
 bool TextureLibrary::Exists(std::string_view relativePath) const {
-    return InAtlas(relativePath) || expected_.count(relativePath) ||
-           std::ifstream(PathOf(relativePath)).good();
+    return InAtlas(relativePath) || expected_.count(relativePath) || FileReadable(PathOf(relativePath));
 }
 
 void TextureLibrary::ExpectLater(std::string relativePath, IntSize size) {
@@ -256,7 +256,7 @@ Sprite TextureLibrary::Decode(const std::string& relativePath) {
     Sprite sprite;
     auto expected = expected_.find(relativePath);
     AssetFetch* fetch = world_.services().assetFetch;
-    if (expected != expected_.end() && fetch && !std::ifstream(path).good()) {
+    if (expected != expected_.end() && fetch && !FileReadable(path)) {
         // Not here yet: a blank texture of its size now, its pixels when the file comes.
         const IntSize size = expected->second;
         sprite.pixelSize = {float(size.width), float(size.height)};

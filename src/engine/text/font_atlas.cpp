@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/log.h"
 #include "engine/render/image_prefetch.h"
 #include "engine/text/glyph_outlines.h"
+#include "platform/read_file.h"
 
 namespace vindrel {
 
@@ -38,10 +37,7 @@ Bitmap BoxImage(int size, int padding) {
 }
 
 bool ReadWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return ReadFile(path, out);
 }
 
 // A file name the metrics give for a file beside them: no folders, nothing above.

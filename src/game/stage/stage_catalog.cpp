@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <numeric>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -13,21 +11,13 @@
 
 #include "engine/log.h"
 #include "game/stage/face_clips.h"
+#include "platform/read_file.h"
 
 namespace vindrel {
 
 namespace {
 
 using nlohmann::json;
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 // What a JSON value is, for the reports.
 std::string Kind(const json& j) {
