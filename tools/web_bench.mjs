@@ -104,8 +104,10 @@ async function visit(url, throttled) {
     if (!throttled) {
       await page.waitForTimeout(3000);  // the day's entrance animations end
       const still = await drawRate(page, 2000);
+      still.frameMs = await page.evaluate(() => window.vindrel.state().page.frameMs);
       await page.evaluate(pretendHidden, true);
       const hidden = await drawRate(page, 2000);
+      hidden.frameMs = await page.evaluate(() => window.vindrel.state().page.frameMs);
       idle = { still, hidden };
     }
     return { events, wire, byFile, idle, soundsIn: soundsIn - events['game-frame'] };
@@ -149,6 +151,8 @@ const report = {
     stillFramesPerSecond: median(local, (r) => r.idle.still.framesPerSecond),
     hiddenDrawsPerSecond: median(local, (r) => r.idle.hidden.drawsPerSecond),
     hiddenFramesPerSecond: median(local, (r) => r.idle.hidden.framesPerSecond),
+    stillFrameCallbackMs: median(local, (r) => r.idle.still.frameMs),
+    hiddenFrameCallbackMs: median(local, (r) => r.idle.hidden.frameMs),
   },
 };
 writeFileSync('build/web-bench.json', JSON.stringify(report, null, 2) + '\n');
@@ -170,4 +174,5 @@ const t = report.msToGameScene;
 console.log(`navigation -> game scene (median of ${runs}): local ${t.local} ms; throttled link ${t.throttled} ms (first frame ${t.throttledFirstFrame} ms)`);
 const idle = report.idle;
 console.log(`idle: still game screen ${idle.stillDrawsPerSecond} draws/s at ${idle.stillFramesPerSecond} frames/s; ` +
-  `hidden page ${idle.hiddenDrawsPerSecond} draws/s at ${idle.hiddenFramesPerSecond} frames/s`);
+  `hidden page ${idle.hiddenDrawsPerSecond} draws/s at ${idle.hiddenFramesPerSecond} frames/s; ` +
+  `the frame callback ${idle.stillFrameCallbackMs} ms still, ${idle.hiddenFrameCallbackMs} ms hidden`);

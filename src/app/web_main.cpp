@@ -120,6 +120,11 @@ class WebApp {
     }
     std::string StateJson();
     std::string SceneJson();
+    // The time one animation frame took (for the state dump's cost of a frame).
+    void CountFrame(double ms) {
+        frameMs_ = frames_ == 0 ? ms : frameMs_ * 0.95 + ms * 0.05;
+        ++frames_;
+    }
 
   private:
     void RequestPictures(int64_t level);
@@ -155,6 +160,8 @@ class WebApp {
     }
     std::vector<std::string> firstPictures_;
     int watchedCleared_ = -1;
+    double frameMs_ = 0;  // a running average of the animation frames' cost
+    uint64_t frames_ = 0;
     web::WebWindow* window_ = nullptr;  // owned by the host
     bool hiding_ = false;               // the frame that handles the page being hidden
     bool started_ = false;
@@ -306,6 +313,7 @@ std::string WebApp::StateJson() {
     if (!host_) return "null";
     nlohmann::json state = host_->StateJson();
     state["started"] = started_;
+    state["page"] = {{"frames", frames_}, {"frameMs", frameMs_}};
     return state.dump();
 }
 
@@ -316,7 +324,10 @@ std::string WebApp::SceneJson() {
 WebApp* g_app = nullptr;
 
 EM_BOOL AnimationFrame(double, void*) {
-    return g_app->Frame() ? EM_TRUE : EM_FALSE;
+    const double start = emscripten_get_now();
+    const bool more = g_app->Frame();
+    g_app->CountFrame(emscripten_get_now() - start);
+    return more ? EM_TRUE : EM_FALSE;
 }
 
 }  // namespace
