@@ -63,9 +63,9 @@ double ClippedTriangleArea(P a, P b, P c, float x0, float y0, float x1, float y1
     return n >= 3 ? Area(buf2, n) : 0;
 }
 
+// The same kind of command with the same state (its geometry may differ).
 bool SameState(const DrawList& a, const DrawCommand& x, const DrawList& b, const DrawCommand& y) {
-    if (x.op != y.op || x.texture != y.texture || x.blend != y.blend || x.vertexOffset != y.vertexOffset ||
-        x.indexOffset != y.indexOffset || x.indexCount != y.indexCount || x.paramCount != y.paramCount)
+    if (x.op != y.op || x.texture != y.texture || x.blend != y.blend || x.paramCount != y.paramCount)
         return false;
     std::string_view mx = x.material.empty() ? std::string_view("default") : std::string_view(x.material);
     std::string_view my = y.material.empty() ? std::string_view("default") : std::string_view(y.material);
@@ -75,74 +75,158 @@ bool SameState(const DrawList& a, const DrawCommand& x, const DrawList& b, const
     return true;
 }
 
-bool SameVertex(const DrawVertex& a, const DrawVertex& b) {
-    return std::memcmp(&a, &b, sizeof(DrawVertex)) == 0;
-}
-
 struct Box {
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     void Add(const DrawVertex& v) {
         x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
         x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
     }
+    void Add(const Box& b) {
+        x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
+        x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+    }
+    bool Empty() const { return x0 > x1; }
+    double Area() const { return Empty() ? 0 : double(x1 - x0) * double(y1 - y0); }
+    // Within `gap` pixels of each other.
+    bool Near(const Box& b, float gap) const {
+        return x0 - gap <= b.x1 && b.x0 - gap <= x1 && y0 - gap <= b.y1 && b.y0 - gap <= y1;
+    }
 };
+
+// The changed places, gathered into a few rectangles: a box joins the region it is near, or
+// starts one while there are fewer than the most, or else joins the one it grows least.
+class Regions {
+  public:
+    void Add(const Box& b) {
+        if (b.Empty()) return;
+        if (last_ < boxes_.size() && boxes_[last_].Near(b, GAP)) return boxes_[last_].Add(b);
+        for (size_t i = 0; i < boxes_.size(); ++i)
+            if (boxes_[i].Near(b, GAP)) {
+                last_ = i;
+                return boxes_[i].Add(b);
+            }
+        if (boxes_.size() < ListChange::MAX_REGIONS) {
+            last_ = boxes_.size();
+            boxes_.push_back(b);
+            return;
+        }
+        size_t best = 0;
+        double growth = INFINITY;
+        for (size_t i = 0; i < boxes_.size(); ++i) {
+            Box joined = boxes_[i];
+            joined.Add(b);
+            if (joined.Area() - boxes_[i].Area() < growth)
+                growth = joined.Area() - boxes_[i].Area(), best = i;
+        }
+        last_ = best;
+        boxes_[best].Add(b);
+    }
+    // Regions that grew into each other become one; then whole pixels around each, with a
+    // pixel to spare.
+    std::vector<IntRect> Rects() {
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < boxes_.size() && !merged; ++i)
+                for (size_t j = i + 1; j < boxes_.size() && !merged; ++j)
+                    if (boxes_[i].Near(boxes_[j], GAP)) {
+                        boxes_[i].Add(boxes_[j]);
+                        boxes_.erase(boxes_.begin() + std::ptrdiff_t(j));
+                        merged = true;
+                    }
+        }
+        std::vector<IntRect> rects;
+        for (const Box& b : boxes_) {
+            const int x0 = int(std::floor(b.x0)) - 1, y0 = int(std::floor(b.y0)) - 1;
+            const int x1 = int(std::ceil(b.x1)) + 1, y1 = int(std::ceil(b.y1)) + 1;
+            rects.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+        return rects;
+    }
+
+  private:
+    static constexpr float GAP = 16;  // closer than this, two places are redrawn as one
+    std::vector<Box> boxes_;
+    size_t last_ = 0;
+};
+
+// The k-th triangle of a command, or false when it points outside the list.
+bool Triangle(const DrawList& list, const DrawCommand& cmd, uint32_t k, const DrawVertex* (&out)[3]) {
+    const size_t at = size_t(cmd.indexOffset) + size_t(k) * 3;
+    if (at + 3 > list.indices.size()) return false;
+    for (int i = 0; i < 3; ++i) {
+        const size_t v = size_t(cmd.vertexOffset) + list.indices[at + i];
+        if (v >= list.vertices.size()) return false;
+        out[i] = &list.vertices[v];
+    }
+    return true;
+}
+
+Box BoxOf(const DrawVertex* const (&t)[3]) {
+    Box b;
+    for (const DrawVertex* v : t) b.Add(*v);
+    return b;
+}
 
 }  // namespace
 
 ListChange CompareLists(const DrawList& before, const DrawList& after,
                         const std::vector<bool>& textureChanged) {
     ListChange change;
-    if (before.commands.size() != after.commands.size() || before.indices != after.indices ||
-        before.vertices.size() != after.vertices.size() || textureChanged.size() != after.commands.size()) {
+    if (before.commands.size() != after.commands.size() || textureChanged.size() != after.commands.size()) {
         change.whole = true;
         return change;
     }
-    const bool sameVertices =
-        before.vertices.empty() || std::memcmp(before.vertices.data(), after.vertices.data(),
-                                               before.vertices.size() * sizeof(DrawVertex)) == 0;
-    Box box;
-    for (size_t c = 0; c < after.commands.size(); ++c) {
-        const DrawCommand& cmd = after.commands[c];
-        if (!SameState(before, before.commands[c], after, cmd) ||
-            size_t(cmd.indexOffset) + cmd.indexCount > after.indices.size()) {
+    for (size_t c = 0; c < after.commands.size(); ++c)
+        if (!SameState(before, before.commands[c], after, after.commands[c])) {
             change.whole = true;
             return change;
         }
-        if (sameVertices && !textureChanged[c]) continue;
-        for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
-            const uint16_t* tri = &after.indices[cmd.indexOffset + i];
-            bool moved = textureChanged[c];
-            size_t v[3];
-            for (int k = 0; k < 3; ++k) {
-                v[k] = size_t(cmd.vertexOffset) + tri[k];
-                if (v[k] >= after.vertices.size()) {
-                    change.whole = true;
-                    return change;
-                }
-                moved = moved || !SameVertex(before.vertices[v[k]], after.vertices[v[k]]);
+    // The same geometry: only a texture whose pixels changed can show.
+    const bool sameGeometry =
+        before.indices == after.indices && before.vertices.size() == after.vertices.size() &&
+        (before.vertices.empty() || std::memcmp(before.vertices.data(), after.vertices.data(),
+                                                before.vertices.size() * sizeof(DrawVertex)) == 0);
+    Regions regions;
+    for (size_t c = 0; c < after.commands.size(); ++c) {
+        const DrawCommand& was = before.commands[c];
+        const DrawCommand& is = after.commands[c];
+        if (is.op == DrawOp::PopMask) continue;  // the same triangles as its push
+        if (sameGeometry && !textureChanged[c]) continue;
+        const uint32_t wasCount = was.indexCount / 3, isCount = is.indexCount / 3;
+        for (uint32_t k = 0; k < std::max(wasCount, isCount); ++k) {
+            const DrawVertex* a[3] = {};
+            const DrawVertex* b[3] = {};
+            const bool hadIt = k < wasCount, hasIt = k < isCount;
+            if ((hadIt && !Triangle(before, was, k, a)) || (hasIt && !Triangle(after, is, k, b))) {
+                change.whole = true;
+                return change;
             }
-            if (!moved) continue;
-            for (size_t k : v) {
-                box.Add(before.vertices[k]);
-                box.Add(after.vertices[k]);
-            }
+            if (hadIt && hasIt && !textureChanged[c] && std::memcmp(a[0], b[0], sizeof(DrawVertex)) == 0 &&
+                std::memcmp(a[1], b[1], sizeof(DrawVertex)) == 0 &&
+                std::memcmp(a[2], b[2], sizeof(DrawVertex)) == 0)
+                continue;
+            if (hadIt) regions.Add(BoxOf(a));
+            if (hasIt) regions.Add(BoxOf(b));
         }
     }
-    if (box.x0 > box.x1) return change;
-    // Whole pixels around everything a changed triangle may touch, with a pixel to spare.
-    const int x0 = int(std::floor(box.x0)) - 1, y0 = int(std::floor(box.y0)) - 1;
-    const int x1 = int(std::ceil(box.x1)) + 1, y1 = int(std::ceil(box.y1)) + 1;
-    change.bounds = {x0, y0, x1 - x0, y1 - y0};
+    change.regions = regions.Rects();
     return change;
 }
 
 double CoveredPixels(const DrawList& list, const DrawCommand& cmd, IntRect clip) {
-    if (clip.Empty() || static_cast<size_t>(cmd.indexOffset) + cmd.indexCount > list.indices.size()) return 0;
+    return CoveredPixels(list, cmd, clip, 0, cmd.indexCount);
+}
+
+double CoveredPixels(const DrawList& list, const DrawCommand& cmd, IntRect clip, uint32_t first,
+                     uint32_t count) {
+    if (clip.Empty() || first + count > cmd.indexCount ||
+        static_cast<size_t>(cmd.indexOffset) + cmd.indexCount > list.indices.size())
+        return 0;
     const auto x0 = static_cast<float>(clip.x), y0 = static_cast<float>(clip.y);
     const auto x1 = static_cast<float>(clip.x + clip.width), y1 = static_cast<float>(clip.y + clip.height);
     const size_t vertexCount = list.vertices.size();
     double covered = 0;
-    for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
+    for (uint32_t i = first; i + 2 < first + count; i += 3) {
         P p[3];
         bool valid = true;
         for (int k = 0; k < 3; ++k) {

@@ -24,17 +24,24 @@ struct DrawStyle {
 };
 
 // Pixels the command's triangles cover inside `clip` (viewport pixels): their areas clipped
-// to it, overlaps counted each time, as the rasteriser shades them.
+// to it, overlaps counted each time, as the rasteriser shades them. Or those of `count` of
+// its indices from `first` (a run of its triangles).
 double CoveredPixels(const DrawList& list, const DrawCommand& cmd, IntRect clip);
+double CoveredPixels(const DrawList& list, const DrawCommand& cmd, IntRect clip, uint32_t first,
+                     uint32_t count);
 
 // How a list differs from the one drawn before it into the same viewport.
 struct ListChange {
-    bool whole = false;  // in its commands, indices or materials: only a whole redraw shows it
-    IntRect bounds;      // else the viewport pixels that may differ; empty: none
+    bool whole = false;  // in its commands or their materials: only a whole redraw shows it
+    // Else the rectangles (viewport pixels) where pixels may differ, at most MAX_REGIONS of
+    // them, apart from each other; none: nothing differs.
+    std::vector<IntRect> regions;
+    static constexpr size_t MAX_REGIONS = 4;
 };
-// Compares triangle by triangle: one whose vertices moved, or changed colour or uv, counts
-// with its place in both lists, and every triangle of a command whose texture's pixels
-// changed (`textureChanged[i]` for command i of `after`) with its place.
+// Compares command by command, triangle by triangle (the k-th of a command with the k-th of
+// the same command before): one whose vertices moved, or changed colour or uv, counts with
+// its place in both lists, one that is new or gone with its place, and every triangle of a
+// command whose texture's pixels changed (`textureChanged[i]` for command i of `after`).
 ListChange CompareLists(const DrawList& before, const DrawList& after,
                         const std::vector<bool>& textureChanged);
 

@@ -107,9 +107,9 @@ struct DrawCommand {
 // What a list draws and where. Build it with the helpers of platform/draw_list.h.
 struct DrawList {
     IntRect viewport;  // in target pixels; empty = the whole target
-    // In target pixels; empty = the whole target. Otherwise only this part of the viewport is
-    // cleared and drawn, and the rest of the target keeps its pixels (a partial redraw).
-    IntRect redraw;
+    // In target pixels; none = the whole target. Otherwise only these parts of the viewport
+    // are cleared and drawn, and the rest of the target keeps its pixels (a partial redraw).
+    std::vector<IntRect> redraw;
     bool clear = true;  // clear the whole target first (letterbox bars: barColor)
     Rgba8 clearColor{0, 0, 0, 255};
     Rgba8 barColor{0, 0, 0, 255};

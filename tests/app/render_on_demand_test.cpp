@@ -2,6 +2,8 @@
 // no frame is drawn, whatever hidden objects keep animating.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/headless_game.h"
@@ -103,22 +105,29 @@ TEST_F(RenderOnDemandTest, NothingIsDrawnInTheBackground) {
     EXPECT_EQ(FramesDrawn(1), 60);
 }
 
-// Where only a looping element moves, a frame redraws the rectangle around it alone, and the
-// screen is then exactly what a frame drawn in full shows: the finger guide and the face's
-// blink of day 1, the hint pointer's pulse of day 2, the promotion clip beside a solved day.
+// Where only a looping element moves, a frame redraws the rectangles around what changed
+// alone, and the screen is then exactly what a frame drawn in full shows: the finger guide and
+// the face's blink of day 1, the kite, the girl's blink and the hint pointer's pulse of day 2,
+// the promotion clip beside a solved day, and a stroke drawn over day 3 (the line growing at
+// its tip, the pencil and the dust following the finger).
 TEST_F(RenderOnDemandTest, APartialRedrawLeavesTheScreenAsAWholeFrameWould) {
-    for (int cleared : {0, 1, 2}) {
-        SCOPED_TRACE(testing::Message() << "day " << cleared + 1);
+    for (int c : {0, 1, 2, 3}) {
+        const int cleared = std::min(c, 2);
+        const bool stroke = c == 3;
+        SCOPED_TRACE(testing::Message() << "day " << cleared + 1 << (stroke ? ", drawing" : ""));
         game.reset();
         Start(cleared);
         FramesDrawn(1);
-        if (cleared == 2) {
+        if (c == 2) {
             Solve();
             FramesDrawn(6);
         }
+        const Vec2 from = game->ToWindow({-300, 100});
+        if (stroke) game->PointerDown(from);
         int partial = 0;
         std::vector<uint8_t> shown, whole;
         for (int i = 0; i < 60; ++i) {
+            if (stroke) game->PointerMove(from + Vec2{float(i * 4), 40 * std::sin(float(i) * 0.2f)});
             game->Frame();
             if (!ui->RenderedThisFrame() || ui->RenderedInFull()) continue;
             ++partial;
@@ -132,7 +141,7 @@ TEST_F(RenderOnDemandTest, APartialRedrawLeavesTheScreenAsAWholeFrameWould) {
             for (size_t p = 0; p < shown.size(); ++p) differ += shown[p] != whole[p];
             ASSERT_EQ(differ, 0u) << "frame " << i;
         }
-        EXPECT_GT(partial, cleared == 2 ? 3 : 20);
+        EXPECT_GT(partial, c == 2 ? 3 : 20);
     }
 }
 

@@ -270,7 +270,7 @@ TEST_F(GlRendererTest, PartialRedrawTouchesOnlyItsRectangleAndTotalsCountWhatWas
 
     // Now blue, but redrawn only in a rectangle across the quad's right edge.
     list.vertices[0].color = list.vertices[1].color = list.vertices[2].color = list.vertices[3].color = BLUE;
-    list.redraw = {80, 40, 40, 20};
+    list.redraw = {{80, 40, 40, 20}};
     RenderStats partial = Device().Render(list);
     EXPECT_EQ(partial.pixels, 40 * 20 + 16 * 20);  // its clear and the quad's part inside it
     EXPECT_EQ(partial.drawCalls, 1);               // what covers none of it is not sent
@@ -326,6 +326,41 @@ TEST_F(GlRendererTest, AReorderedListDrawsTheSamePixels) {
     }
     EXPECT_LT(commands[1], commands[0] / 2);
     EXPECT_EQ(shown[0], shown[1]);
+}
+
+// A long command (a stroke) redrawn in a small rectangle sends only the runs of its triangles
+// that reach into it; two rectangles are drawn one after the other.
+TEST_F(GlRendererTest, APartialRedrawSendsOnlyTheTrianglesThatReachItsRectangles) {
+    DrawList list;
+    list.clearColor = GRAY;
+    {
+        DrawListBuilder b(list);
+        for (int i = 0; i < 400; ++i)  // a band of thin quads across the screen, left to right
+            AddQuad(b, {}, 0.64f * float(i) + 0.32f, 128, 0.64f, 100, 0, RED);
+    }
+    ASSERT_EQ(list.commands.size(), 1u);
+    Device().Render(list);
+    const std::vector<uint8_t> full = ReadTarget();
+    // Blue now, but redrawn only near both ends.
+    for (DrawVertex& v : list.vertices) v.color = BLUE;
+    list.redraw = {{0, 100, 20, 20}, {230, 100, 20, 20}};
+    const RenderStats partial = Device().Render(list);
+    EXPECT_EQ(partial.drawCalls, 2);
+    EXPECT_LT(partial.triangles, 800 / 2);
+    EXPECT_TRUE(Near(ScreenAt(10, 110), BLUE));
+    EXPECT_TRUE(Near(ScreenAt(240, 110), BLUE));
+    EXPECT_TRUE(Near(ScreenAt(128, 110), RED));  // between them: as it was
+    // And the rectangles hold what a whole redraw of the blue band would.
+    list.redraw.clear();
+    Device().Render(list);
+    const std::vector<uint8_t> blue = ReadTarget();
+    list.redraw = {{0, 100, 20, 20}};
+    for (DrawVertex& v : list.vertices) v.color = RED;
+    Device().Render(list);
+    for (DrawVertex& v : list.vertices) v.color = BLUE;
+    Device().Render(list);
+    EXPECT_EQ(ReadTarget(), blue);
+    EXPECT_NE(full, blue);
 }
 
 TEST_F(GlRendererTest, PageFoldMaterialFollowsFlip) {

@@ -143,16 +143,20 @@ TEST(DrawListBuilderTest, CompareListsBoundsEveryChangedTriangleInBothPlaces) {
     build(other, 100, {}, TextureId{8});
     const std::vector<bool> none(2, false), secondChanged{false, true};
 
+    using Rects = std::vector<IntRect>;
     ListChange c = CompareLists(shown, same, none);
     EXPECT_FALSE(c.whole);
-    EXPECT_TRUE(c.bounds.Empty());
-    c = CompareLists(shown, moved, none);  // from where it was to where it is, a pixel around
+    EXPECT_TRUE(c.regions.empty());
+    c = CompareLists(shown, moved, none);  // where it was and where it is, a pixel around each
     EXPECT_FALSE(c.whole);
-    EXPECT_EQ(c.bounds, (IntRect{99, 49, 222, 12}));
+    EXPECT_EQ(c.regions, (Rects{{99, 49, 22, 12}, {299, 49, 22, 12}}));
+    DrawList near;
+    build(near, 110, {}, TextureId{7});
+    EXPECT_EQ(CompareLists(shown, near, none).regions, (Rects{{99, 49, 32, 12}}));  // one place
     c = CompareLists(shown, tinted, none);
-    EXPECT_EQ(c.bounds, (IntRect{99, 49, 22, 12}));
+    EXPECT_EQ(c.regions, (Rects{{99, 49, 22, 12}}));
     c = CompareLists(shown, same, secondChanged);  // the same quad over pixels that changed
-    EXPECT_EQ(c.bounds, (IntRect{99, 49, 22, 12}));
+    EXPECT_EQ(c.regions, (Rects{{99, 49, 22, 12}}));
     EXPECT_TRUE(CompareLists(shown, other, none).whole);  // another texture: another command
     DrawList fewer;
     {
@@ -160,6 +164,32 @@ TEST(DrawListBuilderTest, CompareListsBoundsEveryChangedTriangleInBothPlaces) {
         b.AddQuad({}, still);
     }
     EXPECT_TRUE(CompareLists(shown, fewer, {false}).whole);
+    // A command that grew (a stroke at its tip): only its new triangles, wherever its
+    // vertices now lie in the list.
+    DrawList grown;
+    {
+        DrawListBuilder b(grown);
+        b.AddQuad({}, still);
+        const DrawVertex tip[4] = {{10, 0}, {14, 0}, {14, 10}, {10, 10}};
+        b.AddQuad({}, tip);
+        const DrawVertex moving[4] = {
+            {100, 50, 0, 0, {}}, {120, 50, 1, 0, {}}, {120, 60, 1, 1, {}}, {100, 60, 0, 1, {}}};
+        b.AddQuad(DrawStyle{TextureId{7}}, moving);
+    }
+    EXPECT_EQ(CompareLists(shown, grown, none).regions, (Rects{{9, -1, 6, 12}}));
+    // More places than rectangles: the nearest share one.
+    DrawList scattered[2];
+    for (int k = 0; k < 2; ++k) {
+        DrawListBuilder b(scattered[k]);
+        for (int i = 0; i < 6; ++i) {
+            const float x = float(i * 100), y = float(k * 3);
+            const DrawVertex q[4] = {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}};
+            b.AddQuad({}, q);
+        }
+    }
+    c = CompareLists(scattered[0], scattered[1], {false});
+    EXPECT_EQ(c.regions.size(), ListChange::MAX_REGIONS);
+    EXPECT_EQ(c.regions.back(), (IntRect{299, -1, 212, 15}));
 }
 
 // A reordering builder lets a quad join an earlier command of its style over commands it does

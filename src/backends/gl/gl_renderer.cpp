@@ -362,15 +362,18 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
     }
     const IntRect whole{0, 0, size.width, size.height};
     IntRect vp = list.viewport.Empty() ? whole : list.viewport;
-    // Nothing is drawn outside the canvas, not even geometry that spills past its edges; a
-    // partial redraw draws inside its rectangle alone.
-    const bool partial = !list.redraw.Empty();
-    const IntRect scissor = partial ? Intersect(list.redraw, vp) : vp;
     if (target == SCREEN_TARGET) {
         ++totals_.framesDrawn;
     } else if (Slot* s = Find(target)) {
         ++s->version;
     }
+    // Nothing is drawn outside the canvas, not even geometry that spills past its edges; a
+    // partial redraw draws inside its rectangles alone, one after the other.
+    const bool partial = !list.redraw.empty();
+    std::vector<IntRect> parts;
+    if (!partial) parts.push_back(vp);
+    for (const IntRect& r : list.redraw)
+        if (IntRect part = Intersect(r, vp); !part.Empty()) parts.push_back(part);
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -378,16 +381,12 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
     glClearStencil(0);
-    if (partial) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
-    }
-    if (list.clear) {
-        const bool bars = !partial && vp != whole;
+    if (!partial && list.clear) {
+        const bool bars = vp != whole;
         const Rgba8 c = bars ? list.barColor : list.clearColor;
         glClearColor(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        stats.pixels += partial ? Pixels(scissor) : Pixels(whole);
+        stats.pixels += Pixels(whole);
         if (bars) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(vp.x, vp.y, vp.width, vp.height);
@@ -396,15 +395,22 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
             glClear(GL_COLOR_BUFFER_BIT);
             stats.pixels += Pixels(vp);
         }
-    } else {
+    } else if (!partial) {
         glClear(GL_STENCIL_BUFFER_BIT);
+    } else {
+        const Rgba8 c = list.clearColor;
+        glClearColor(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
+        glEnable(GL_SCISSOR_TEST);
+        for (const IntRect& part : parts) {
+            glScissor(part.x, part.y, part.width, part.height);
+            glClear(list.clear ? GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_STENCIL_BUFFER_BIT);
+            if (list.clear) stats.pixels += Pixels(part);
+        }
     }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
     glViewport(vp.x, vp.y, vp.width, vp.height);
-    // The rectangle draws are counted in, in the list's own coordinates.
-    const IntRect counted{scissor.x - vp.x, scissor.y - vp.y, scissor.width, scissor.height};
-    if (list.commands.empty() || list.vertices.empty() || scissor.Empty()) {
+    if (list.commands.empty() || list.vertices.empty() || parts.empty()) {
+        glScissor(vp.x, vp.y, vp.width, vp.height);
         Count(stats);
         return stats;
     }
@@ -430,16 +436,31 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
     glEnableVertexAttribArray(ATTR_COLOR);
     glEnableVertexAttribArray(ATTR_PARAMS);
     glActiveTexture(GL_TEXTURE0);
-
     glEnable(GL_STENCIL_TEST);
+    for (const IntRect& part : parts) DrawPass(list, target, vp, part, partial, stats);
+    stats.vertices = static_cast<int>(list.vertices.size());
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisableVertexAttribArray(ATTR_POS);
+    glDisableVertexAttribArray(ATTR_UV);
+    glDisableVertexAttribArray(ATTR_COLOR);
+    glDisableVertexAttribArray(ATTR_PARAMS);
+    Count(stats);
+    return stats;
+}
+
+void GlRenderer::DrawPass(const DrawList& list, TextureId target, IntRect vp, IntRect scissor, bool partial,
+                          RenderStats& stats) {
+    glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    // The rectangle draws are counted in, in the list's own coordinates.
+    const IntRect counted{scissor.x - vp.x, scissor.y - vp.y, scissor.width, scissor.height};
     const float scaleX = 2.0f / static_cast<float>(vp.width), scaleY = 2.0f / static_cast<float>(vp.height);
     int depth = 0;
     int64_t boundVertexOffset = -1;
     GLuint boundProgram = 0, boundTexture = 0;
-    int appliedBlend = -1, stencilFor = -1;  // the blend mode and the mask depth draws were set up for
-
+    int appliedBlend = -1, stencilFor = 0;  // the blend mode and the mask depth draws were set up for
     int skippedMasks = 0;  // open masks that cover nothing drawn, with everything inside them
     for (const DrawCommand& cmd : list.commands) {
         if (cmd.indexCount == 0) continue;
@@ -455,7 +476,34 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
         }
         // What covers no pixel of the drawn rectangle is not sent (a partial redraw's far
         // elements, what lies off the canvas), nor what a mask covering none of it clips.
-        const double covered = CoveredPixels(list, cmd, counted);
+        // A long command in a partial redraw is sent in runs of its triangles that do.
+        struct Run {
+            uint32_t first, count;
+        };
+        Run runs[8];
+        int runCount = 0;
+        double covered = 0;
+        if (partial && cmd.op == DrawOp::Draw && cmd.indexCount > 2 * RUN_INDICES) {
+            for (uint32_t first = 0; first < cmd.indexCount; first += RUN_INDICES) {
+                const uint32_t count = std::min(RUN_INDICES, cmd.indexCount - first);
+                const double part = CoveredPixels(list, cmd, counted, first, count);
+                if (part <= 0) continue;
+                covered += part;
+                if (runCount > 0 && runs[runCount - 1].first + runs[runCount - 1].count == first) {
+                    runs[runCount - 1].count += count;
+                } else if (runCount < 8) {
+                    runs[runCount++] = {first, count};
+                } else {  // scattered: the rest in one run
+                    covered +=
+                        CoveredPixels(list, cmd, counted, first + count, cmd.indexCount - first - count);
+                    runs[7].count = cmd.indexCount - runs[7].first;
+                    break;
+                }
+            }
+        } else {
+            covered = CoveredPixels(list, cmd, counted);
+            runs[runCount++] = {0, cmd.indexCount};
+        }
         if (covered <= 0) {
             if (cmd.op == DrawOp::PushMask) skippedMasks = 1;
             continue;
@@ -491,7 +539,6 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
                                   reinterpret_cast<const void*>(base + 20));
             boundVertexOffset = cmd.vertexOffset;
         }
-        const void* indices = reinterpret_cast<const void*>(static_cast<uintptr_t>(cmd.indexOffset) * 2);
         if (cmd.op == DrawOp::Draw) {
             // Only what changes is set: the driver checks its state again at every call.
             const GLuint texture = TextureFor(cmd.texture, target);
@@ -516,24 +563,19 @@ RenderStats GlRenderer::Render(const DrawList& list, TextureId target) {
             stencilFor = -1;
             ++stats.maskOps;
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_SHORT, indices);
-        ++stats.drawCalls;
+        for (int r = 0; r < runCount; ++r) {
+            const auto offset = static_cast<uintptr_t>(cmd.indexOffset + runs[r].first) * 2;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runs[r].count), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(offset));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int>(runs[r].count / 3);
+        }
         stats.pixels += static_cast<int64_t>(covered);
-        stats.triangles += static_cast<int>(cmd.indexCount / 3);
         if (cmd.op != DrawOp::Draw) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             depth += cmd.op == DrawOp::PushMask ? 1 : -1;
         }
     }
-    stats.vertices = static_cast<int>(list.vertices.size());
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glDisableVertexAttribArray(ATTR_POS);
-    glDisableVertexAttribArray(ATTR_UV);
-    glDisableVertexAttribArray(ATTR_COLOR);
-    glDisableVertexAttribArray(ATTR_PARAMS);
-    Count(stats);
-    return stats;
 }
 
 void GlRenderer::Count(const RenderStats& stats) {

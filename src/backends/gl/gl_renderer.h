@@ -84,6 +84,11 @@ class GlRenderer final : public RenderDevice {
     void ApplyBlend(BlendMode mode);
     void Warn(const std::string& key, const std::string& line);
     void Count(const RenderStats& stats);
+    // The list's commands inside one rectangle of the target.
+    void DrawPass(const DrawList& list, TextureId target, IntRect viewport, IntRect scissor, bool partial,
+                  RenderStats& stats);
+    // A long command in a partial redraw is looked at in runs of this many indices.
+    static constexpr uint32_t RUN_INDICES = 3 * 128;
 
     LogSink* sink_;
     RendererOptions options_;

@@ -120,26 +120,30 @@ bool UiRenderer::DrawChanges() {
     const bool comparable = !forced_ && shownValid_ && device_.CountsContentVersions() &&
                             next_.viewport == shown_.viewport && next_.clearColor == shown_.clearColor &&
                             next_.barColor == shown_.barColor;
-    next_.redraw = {};
+    next_.redraw.clear();
     if (comparable) {
         const ListChange change = CompareLists(shown_, next_, textureChanged_);
         if (!change.whole) {
-            // Marked, but nothing on the screen differs: nothing to draw or present.
-            if (change.bounds.Empty()) return false;
+            // The changed places on the canvas, in target pixels.
             const IntRect& vp = next_.viewport;
-            const int x0 = std::max(change.bounds.x, 0), y0 = std::max(change.bounds.y, 0);
-            const int x1 = std::min(change.bounds.x + change.bounds.width, vp.width);
-            const int y1 = std::min(change.bounds.y + change.bounds.height, vp.height);
-            if (x1 <= x0 || y1 <= y0) return false;  // only off the canvas
-            const double share = double(x1 - x0) * (y1 - y0) / (double(vp.width) * vp.height);
-            if (screenKept_ && share <= PARTIAL_REDRAW_MAX_SHARE)
-                next_.redraw = {vp.x + x0, vp.y + y0, x1 - x0, y1 - y0};
+            double area = 0;
+            for (const IntRect& r : change.regions) {
+                const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+                const int x1 = std::min(r.x + r.width, vp.width), y1 = std::min(r.y + r.height, vp.height);
+                if (x1 <= x0 || y1 <= y0) continue;  // off the canvas
+                next_.redraw.push_back({vp.x + x0, vp.y + y0, x1 - x0, y1 - y0});
+                area += double(x1 - x0) * (y1 - y0);
+            }
+            // Marked, but nothing on the screen differs: nothing to draw or present.
+            if (next_.redraw.empty()) return false;
+            if (!screenKept_ || area > PARTIAL_REDRAW_MAX_SHARE * double(vp.width) * vp.height)
+                next_.redraw.clear();
         }
     }
     stats_ = device_.Render(next_);
     rendered_ = true;
-    inFull_ = next_.redraw.Empty();
-    next_.redraw = {};
+    inFull_ = next_.redraw.empty();
+    next_.redraw.clear();
     return true;
 }
 

@@ -4,9 +4,10 @@
 // screen, letter-boxed to the canvas; quads join earlier batches of their style past what they
 // do not overlap (see DrawListBuilder), so a screen is a few draws. A frame in which nothing
 // visible changed is skipped (the window then need not present either: see
-// RenderedThisFrame), and so is every frame while the application is in the background. A frame whose list
-// differs from the one on the screen only in some triangles (a looping clip, a pulse) redraws only the
-// rectangle around them where the screen keeps its pixels; one whose list is the same draws nothing.
+// RenderedThisFrame), and so is every frame while the application is in the background. A
+// frame whose list differs from the one on the screen only in some triangles (a looping clip,
+// a pulse, a stroke growing at its tip) redraws only the rectangles around them where the
+// screen keeps its pixels; one whose list is the same draws nothing.
 #pragma once
 #include <string>
 #include <vector>
@@ -47,13 +48,13 @@ class UiRenderer final : public EngineSystem {
     Rgba8 clearColor{0, 0, 0, 255};
     Rgba8 barColor{0, 0, 0, 255};  // the letter-box bars beside or above the canvas
 
-    // A partial redraw only while its rectangle is at most this share of the canvas; past it
+    // A partial redraw only while its rectangles are at most this share of the canvas; past it
     // the scissored frame saves too little over a whole one (bench/idle_bench).
     static constexpr double PARTIAL_REDRAW_MAX_SHARE = 0.5;
 
   private:
     void Visit(GameObject& object, UiPainter& painter);
-    // Draws next_ against shown_: in full, or the rectangle around what differs, or (false)
+    // Draws next_ against shown_: in full, or the rectangles around what differs, or (false)
     // not at all when nothing on the screen differs.
     bool DrawChanges();
 
