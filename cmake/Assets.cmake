@@ -68,6 +68,25 @@ foreach(rel IN LISTS vindrel_svg_files)
   endif()
 endforeach()
 
+# The screen-sized pictures are baked at half size too (half/<path>), for windows that draw the
+# design canvas at half its size or less: the texture library reads those from it (the pixels
+# they are shown with, a quarter of the bytes to decode and upload).
+set(vindrel_half_size_art ui/background.svg ui/loading_bg.svg ui/stage_list_panel.svg
+  ui/collection_panel.svg ui/room/room.svg)
+foreach(rel IN LISTS vindrel_half_size_art)
+  string(REGEX REPLACE "\\.svg$" ".png" rel_png ${rel})
+  set(out ${VINDREL_ASSETS_OUTPUT_DIR}/half/${rel_png})
+  get_filename_component(out_dir ${out} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND ${VINDREL_RSVG_CONVERT} -z 0.5 -f png -o ${out} ${VINDREL_ASSETS_SOURCE_DIR}/${rel}
+    DEPENDS ${VINDREL_ASSETS_SOURCE_DIR}/${rel}
+    COMMENT "Baking ${rel} at half size"
+    VERBATIM)
+  list(APPEND vindrel_asset_outputs ${out})
+endforeach()
+
 set(vindrel_stage_ids)
 foreach(rel IN LISTS vindrel_stage_jsons)
   get_filename_component(stage_dir ${rel} DIRECTORY)

@@ -38,8 +38,9 @@ nlohmann::json SoundStateJson(SoundSystem& sound) {
 AppHost::AppHost(const HostServices& services, HostOptions options) : options_(std::move(options)) {
     if (!options_.firstScene.empty()) {
         prefetch_.Start(options_.assetRoot + "/fonts/ui_font.png", 1);
+        const Vec2 window{float(options_.firstWindowSize.width), float(options_.firstWindowSize.height)};
         for (const std::string& picture : FirstFramePictures(options_.firstScene))
-            prefetch_.Start(options_.assetRoot + "/" + picture);
+            prefetch_.Start(TextureLibrary::FileFor(options_.assetRoot, picture, window));
     }
     const Clock& clock = options_.manualClock ? static_cast<const Clock&>(manualClock_)
                                               : static_cast<const Clock&>(steadyClock_);

@@ -67,6 +67,9 @@ struct HostOptions {
     // first frame are decoded on other threads from the start, while the window and its GL
     // context are made. Empty: nothing is decoded ahead.
     std::string firstScene;
+    // The window's size in pixels where it is known ahead (headless), so the pictures decoded
+    // ahead are read from the files that window draws them from (see TextureLibrary::FileOf).
+    IntSize firstWindowSize;
 };
 
 class AppHost {

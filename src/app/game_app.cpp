@@ -181,6 +181,7 @@ int RunGame(const Options& o) {
     options.manualClock = headlessRun;
     const std::string scene = o.scene.empty() ? FIRST_SCENE : o.scene;
     options.firstScene = scene;
+    if (headlessRun) options.firstWindowSize = {o.width, o.height};
     AppHost host(services, std::move(options));
     if (!host.sdk()) {
         std::fprintf(stderr, "vindrel: %s\n", host.sdkError().c_str());

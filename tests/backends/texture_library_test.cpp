@@ -255,5 +255,29 @@ TEST_F(TextureLibraryTest, ATemplatesTextureLivesWhileTheTemplateOrACopyHoldsIt)
     EXPECT_TRUE(Alive(again->GetComponent<Image>()->sprite().texture));
 }
 
+// A screen-sized picture is read from its half-size bake where the window shows the canvas at
+// about half size, keeping its full pixel size for layouts.
+TEST_F(TextureLibraryTest, ScreenSizedPicturesComeAtTheSizeTheWindowDrawsThem) {
+    struct Case {
+        int width, height;
+        IntSize texture;
+    };
+    for (const Case& c :
+         {Case{540, 960, {540, 960}}, Case{1080, 1920, {1080, 1920}}, Case{360, 640, {1080, 1920}},
+          Case{540, 1200, {1080, 1920}}, Case{500, 900, {540, 960}}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        runner.world().SetWindowSize(c.width, c.height);
+        library = std::make_unique<TextureLibrary>(runner.world(), &Device(), test::ASSETS);
+        const Sprite background = textures().Load("ui/background.png");
+        EXPECT_EQ(Device().TextureSize(background.texture), c.texture);
+        EXPECT_EQ(background.pixelSize, (Vec2{1080, 1920}));
+        EXPECT_EQ(
+            TextureLibrary::FileFor(test::ASSETS, "ui/background.png", {float(c.width), float(c.height)}),
+            textures().FileOf("ui/background.png"));
+    }
+    EXPECT_EQ(textures().FileOf("stages/001/before.png"),
+              test::ASSETS + "/stages/001/before.png");  // none baked
+}
+
 }  // namespace
 }  // namespace vindrel::testing

@@ -117,6 +117,33 @@ TextureLibrary::~TextureLibrary() {
     }
 }
 
+namespace {
+// Where the half-size bake of a picture is, relative to the asset root.
+std::string HalfPath(std::string_view relativePath) {
+    return "half/" + std::string(relativePath);
+}
+// A window that shows the design canvas at about half its size (the headless and desktop
+// default, 540 x 960) and no larger anywhere; smaller ones keep the full-size files, drawn as
+// they always were.
+bool DrawsAtHalf(Vec2 window) {
+    const float scale = std::min(window.x / REFERENCE_WIDTH, window.y / REFERENCE_HEIGHT);
+    return window.x <= REFERENCE_WIDTH / 2 && window.y <= REFERENCE_HEIGHT / 2 && scale >= 0.45f;
+}
+}  // namespace
+
+std::string TextureLibrary::FileFor(const std::string& assetRoot, std::string_view relativePath,
+                                    Vec2 window) {
+    if (DrawsAtHalf(window)) {
+        std::string half = assetRoot + "/" + HalfPath(relativePath);
+        if (FileReadable(half)) return half;
+    }
+    return assetRoot + "/" + std::string(relativePath);
+}
+
+std::string TextureLibrary::FileOf(std::string_view relativePath) const {
+    return FileFor(root_, relativePath, world_.windowSize());
+}
+
 std::string TextureLibrary::PathOf(std::string_view relativePath) const {
     return root_ + "/" + std::string(relativePath);
 }
@@ -188,7 +215,7 @@ void TextureLibrary::Preload(std::string_view relativePath) {
     if (!device_ || !prefetch_ || cache_.count(relativePath) || held_.count(relativePath) ||
         preloaded_.count(relativePath))
         return;
-    const std::string path = PathOf(relativePath);
+    const std::string path = FileOf(relativePath);
     if (prefetch_->Started(path)) {
         if (auto it = dropped_.find(relativePath); it != dropped_.end()) dropped_.erase(it);  // wanted again
         return;
@@ -198,10 +225,8 @@ void TextureLibrary::Preload(std::string_view relativePath) {
 }
 
 bool TextureLibrary::Preloading(const std::string& path) const {
-    const std::string prefix = root_ + "/";
-    if (path.rfind(prefix, 0) != 0) return false;
-    const std::string_view relativePath = std::string_view(path).substr(prefix.size());
-    return std::find(preloads_.begin(), preloads_.end(), relativePath) != preloads_.end();
+    return std::any_of(preloads_.begin(), preloads_.end(),
+                       [&](const std::string& relativePath) { return FileOf(relativePath) == path; });
 }
 
 void TextureLibrary::DropPreloaded(std::string_view relativePath) {
@@ -230,15 +255,17 @@ void TextureLibrary::UploadPreloads() {
     do {
         const std::string& relativePath = preloads_.front();
         Bitmap bitmap;
-        const ImagePrefetch::Poll poll = prefetch_->TakeIfReady(PathOf(relativePath), bitmap);
+        const std::string file = FileOf(relativePath);
+        const ImagePrefetch::Poll poll = prefetch_->TakeIfReady(file, bitmap);
         if (poll == ImagePrefetch::Poll::Waiting) return;
         // Missing: loaded meanwhile, or broken (its Load will say so).
         const bool dropped = dropped_.erase(relativePath) > 0;
         if (poll == ImagePrefetch::Poll::Ready && !dropped && !cache_.count(relativePath) &&
             !held_.count(relativePath))
-            preloaded_.emplace(relativePath, Sprite{CreateTexture(*device_, bitmap),
-                                                    {0, 0, 1, 1},
-                                                    {float(bitmap.width), float(bitmap.height)}});
+            preloaded_.emplace(relativePath,
+                               Sprite{CreateTexture(*device_, bitmap),
+                                      {0, 0, 1, 1},
+                                      PixelSize(relativePath, file, bitmap.width, bitmap.height)});
         preloads_.pop_front();
     } while (!preloads_.empty() &&
              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() <
@@ -251,8 +278,14 @@ size_t TextureLibrary::HeldCount(std::string_view suffix) const {
     }));
 }
 
+Vec2 TextureLibrary::PixelSize(std::string_view relativePath, const std::string& file, int width,
+                               int height) const {
+    const float scale = file == PathOf(relativePath) ? 1.0f : 2.0f;  // a half-size bake
+    return {float(width) * scale, float(height) * scale};
+}
+
 Sprite TextureLibrary::Decode(const std::string& relativePath) {
-    const std::string path = PathOf(relativePath);
+    const std::string path = FileOf(relativePath);
     Sprite sprite;
     auto expected = expected_.find(relativePath);
     AssetFetch* fetch = world_.services().assetFetch;
@@ -273,14 +306,14 @@ Sprite TextureLibrary::Decode(const std::string& relativePath) {
             ++decodedOnLoad_;
         }
         sprite.texture = CreateTexture(*device_, bitmap);
-        sprite.pixelSize = {float(bitmap.width), float(bitmap.height)};
+        sprite.pixelSize = PixelSize(relativePath, path, bitmap.width, bitmap.height);
     } else {
         int w = 0, h = 0;
         if (!PngSize(path, w, h)) {
             LogError("TextureLibrary: cannot read " + path);
             w = h = 64;
         }
-        sprite.pixelSize = {float(w), float(h)};
+        sprite.pixelSize = PixelSize(relativePath, path, w, h);
     }
     return sprite;
 }

@@ -18,6 +18,10 @@
 // and are drawn in one batch: the page is loaded once and kept, and Acquire and Release count
 // nothing for them. A manifest that is missing or does not match its pages is not used (each
 // picture then loads from its own file).
+//
+// The screen-sized pictures are also baked at half size (half/<path>): a window that shows the
+// design canvas at about half its size draws them from that file, at the pixels it shows them
+// with (the sprite keeps its full pixel size, so layouts do not change).
 #pragma once
 #include <deque>
 #include <map>
@@ -62,6 +66,11 @@ class TextureLibrary final : public EngineSystem {
     // On disk, or announced with ExpectLater.
     bool Exists(std::string_view relativePath) const;
     std::string PathOf(std::string_view relativePath) const;
+    // The file a picture is read from now: its half-size bake where the window draws it at
+    // half size or less (see above), else its own.
+    std::string FileOf(std::string_view relativePath) const;
+    // The same for a window of `window` pixels, before any library exists (decoding ahead).
+    static std::string FileFor(const std::string& assetRoot, std::string_view relativePath, Vec2 window);
     const std::string& assetRoot() const { return root_; }
     // Pictures taken from atlas pages.
     size_t atlasSpriteCount() const { return atlas_.size(); }
@@ -94,6 +103,8 @@ class TextureLibrary final : public EngineSystem {
     Sprite Decode(const std::string& relativePath);
     void Fill(TextureId texture, IntSize size, const std::string& relativePath, bool arrived);
     void UploadPreloads();
+    // A sprite's pixel size from its file's (twice that of a half-size bake).
+    Vec2 PixelSize(std::string_view relativePath, const std::string& file, int width, int height) const;
     void ReadAtlas();
 
     struct AtlasSprite {
