@@ -12,7 +12,8 @@
 //   day was chosen from the stage list (then it is at most that); coins <= the round's start +
 //   10 x the days solved in the round (replays count) + the follow link's 100 when it was paid
 //   in the round (the room only spends).
-// Sanitizers (the ASan build) catch the rest. The same EVENTS and SEED replay the same storm.
+// Sanitizers (the ASan build) catch the rest. The same EVENTS and SEED replay the same storm;
+// with VINDREL_MONKEY_TRACE set in the environment, each event and its outcome is printed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -70,9 +71,16 @@ class Monkey {
   public:
     Monkey(HeadlessGame& game, uint32_t seed) : game_(game), rng_(seed) {}
 
+    // The state before the first event, which the rules compare with; false when it already
+    // breaks one.
+    bool Begin(Watch& watch, std::string& failure) { return Check(watch, failure); }
+
     // One event; false with the broken rule in `failure`.
     bool Step(Watch& watch, std::string& failure) {
         const int kind = Pick({30, 14, 14, 10, 8, 4, 5, 15});
+        static const char* const NAMES[] = {"click",  "tap",         "stroke",     "solve",
+                                            "wander", "two fingers", "background", "wait"};
+        if (trace_) std::printf("  %s", NAMES[kind]);
         switch (kind) {
             case 0:
                 ClickSomething();
@@ -161,6 +169,7 @@ class Monkey {
         if (from.empty()) return Tap(RandomPoint(0));
         const auto& [path, centre] = from[size_t(Uniform(0, double(from.size()) - 1e-9))];
         pressed_.insert(path.substr(path.rfind('/') + 1));
+        if (trace_) std::printf(" %s", path.c_str());
         Tap(centre);
     }
     void RandomStroke() {
@@ -202,6 +211,7 @@ class Monkey {
     bool Check(Watch& w, std::string& failure) {
         const nlohmann::json s = game_.host().StateJson();
         const int coins = s.value("coins", 0), cleared = s.value("clearedLevel", 0);
+        if (trace_) std::printf(" -> level %d, cleared %d, coins %d\n", s.value("level", 0), cleared, coins);
         const bool followPaid = s["settings"].value("followRewardPaid", false);
         if (!w.started) {
             w = {true, coins, followPaid, cleared, 0, s.value("isSucceeded", false), s.value("level", 0),
@@ -238,6 +248,7 @@ class Monkey {
 
     HeadlessGame& game_;
     std::mt19937 rng_;
+    const bool trace_ = std::getenv("VINDREL_MONKEY_TRACE") != nullptr;  // each event and its outcome
 
   public:
     std::set<std::string> pressed_;  // the names clicked, for the round's figures
@@ -258,8 +269,13 @@ int Run(int events, uint32_t seed) {
         Monkey monkey(game, roundSeed);
         Watch watch;
         const int count = std::min(EVENTS_PER_ROUND, events - done);
+        std::string failure;
+        if (!monkey.Begin(watch, failure)) {
+            std::fprintf(stderr, "monkey: round %d (%s) starts wrong: %s\n", rounds + 1, start.name,
+                         failure.c_str());
+            return 1;
+        }
         for (int i = 0; i < count; ++i) {
-            std::string failure;
             if (!monkey.Step(watch, failure)) {
                 std::fprintf(stderr,
                              "monkey: round %d (%s), event %d: %s\n"
