@@ -95,7 +95,7 @@ int Run(int kills, uint32_t seed) {
     std::ofstream(replay) << DaysReplay();
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> moment(0.3, 8.0);  // seconds into a run
-    int promised = 0, failures = 0, cleared = 0;
+    int promised = 0, failures = 0, cleared = 0, midCommit = 0;
     for (int k = 1; k <= kills && failures == 0; ++k) {
         const std::string log = dir + "/run" + std::to_string(k) + ".log";
         const pid_t game = fork();
@@ -112,6 +112,11 @@ int Run(int kills, uint32_t seed) {
         int status = 0;
         waitpid(game, &status, 0);
         promised = std::max(promised, HighestSavedDay(Slurp(log)));
+        // A journal left behind: the kill came in the middle of a commit, which opening rolls back.
+        std::error_code ec;
+        const bool journal =
+            fs::file_size(data + "/" + SqlitePrefStore::FILE_NAME + "-journal", ec) > 0 && !ec;
+        midCommit += journal;
 
         std::vector<std::string> lines;
         {
@@ -133,13 +138,16 @@ int Run(int kills, uint32_t seed) {
                          at, promised, cleared);
             ++failures;
         }
-        std::printf("kill %d at %.2f s%s: cleared level %d (saved as reported: %d)\n", k, at,
-                    WIFSIGNALED(status) ? "" : " (the game had ended)", cleared, promised);
+        std::printf("kill %d at %.2f s%s%s: cleared level %d (saved as reported: %d)\n", k, at,
+                    WIFSIGNALED(status) ? "" : " (the game had ended)", journal ? " in a commit" : "",
+                    cleared, promised);
         std::fflush(stdout);
     }
     if (failures == 0) {
-        std::printf("kill storm: %d kills (seed %u), the store opened whole each time; %d days cleared\n",
-                    kills, seed, cleared);
+        std::printf(
+            "kill storm: %d kills (seed %u, %d in the middle of a commit), the store opened whole each "
+            "time; %d days cleared\n",
+            kills, seed, midCommit, cleared);
         fs::remove_all(dir);
         return 0;
     }
