@@ -61,6 +61,7 @@ void BuildGameScene(World& world) {
     Button& settingsOpen = BuildSettingsButton(kit, root);
     RoomButtonRefs roomButton = BuildRoomButton(kit, root);
     Button& stageListOpen = BuildStageListButton(kit, root);
+    CollectionButtonRefs collectionOpen = BuildCollectionButton(kit, root);
     Button& clip = BuildPromotionClip(kit, root);
     BuildPrivacyPolicyButton(kit, root);
     EffectRefs effects = BuildEffects(kit, root);
@@ -70,7 +71,7 @@ void BuildGameScene(World& world) {
     RatingPanel& rating = BuildRatingPanel(kit, root);
     SkinGetPanel& skinGet = BuildSkinGetPanel(kit, root);
     BuildSettingsPanel(kit, root, settingsOpen);
-    CollectionRefs collection = BuildCollection(kit, root);
+    CollectionRefs collection = BuildCollection(kit, root, collectionOpen);
     StageListManager& stageList = BuildStageList(kit, root, stageListOpen);
 
     ManagerRefs managers = BuildManagers(world);

@@ -57,6 +57,20 @@ TEST_F(SettingsTest, TheGearOpensThePanelAndEveryOpeningSendsClickSetting) {
     EXPECT_EQ(Events("click_setting"), 2);
 }
 
+// While the panel is up it covers every button of the play screen: a tap on one opens nothing.
+TEST_F(SettingsTest, ThePanelCoversTheButtonsOfThePlayScreen) {
+    Start();
+    Click("Canvas/SettingsOpenBtn");
+    for (const char* button : {"Canvas/CollectionOpenBtn", "Canvas/StageListOpenBtn", "Canvas/BtnHint"}) {
+        SCOPED_TRACE(button);
+        Click(button);
+        EXPECT_TRUE(Shown("Canvas/SettingsPanel"));
+        EXPECT_FALSE(Shown("Canvas/CollectionPanel"));
+        EXPECT_FALSE(Shown("Canvas/StageList/StageBg"));
+    }
+    EXPECT_EQ(Events("pen_store"), 0);
+}
+
 // What is stored decides what a switch shows; only the int 1 is on. Showing a value writes
 // nothing back.
 TEST_F(SettingsTest, TheSwitchesShowTheStoredValuesAndOnlyOneIsOn) {

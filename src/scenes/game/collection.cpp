@@ -24,19 +24,6 @@ constexpr Vec2 COLLECTION_PAGE_SIZE{920, 1000};
 constexpr Color COLLECTION_DOT_CURRENT = palette::WARM;
 constexpr Color COLLECTION_DOT_OTHER = {0.85f, 0.8f, 0.74f, 1};
 
-Button& BuildCollectionOpenButton(SceneKit& kit, GameObject& root, Image*& pen) {
-    Button& open =
-        kit.PictureButton("CollectionOpenBtn", &root, "ui/btn_collection.png", {-440, 680}, {140, 140});
-    kit.PinTop(open.gameObject());
-    Image& worn = kit.Picture("WornPen", &open.gameObject(), "pens/classic_worn.png", {8, 22}, {108, 108});
-    pen = &worn;
-    kit.Label("Label", &open.gameObject(), "画笔", 34, {0, -54}, {140, 46}, palette::WHITE)
-        .gameObject()
-        .AddComponent<Outline>()
-        .SetEffectColor(palette::INK);
-    return open;
-}
-
 CollectionItem& BuildCollectionSlot(SceneKit& kit, GameObject& page, int index) {
     const int column = index % COLLECTION_COLUMNS, row = index / COLLECTION_COLUMNS;
     const Vec2 at{COLLECTION_SLOT_STEP * float(column - 1), COLLECTION_SLOT_STEP * float(1 - row) + 10};
@@ -89,10 +76,19 @@ ParticleSystem& BuildCollectionConfetti(SceneKit& kit, GameObject& panel) {
 
 }  // namespace
 
-CollectionRefs BuildCollection(SceneKit& kit, GameObject& root) {
-    Image* openButtonPen = nullptr;
-    Button& open = BuildCollectionOpenButton(kit, root, openButtonPen);
+CollectionButtonRefs BuildCollectionButton(SceneKit& kit, GameObject& root) {
+    Button& open =
+        kit.PictureButton("CollectionOpenBtn", &root, "ui/btn_collection.png", {-440, 680}, {140, 140});
+    kit.PinTop(open.gameObject());
+    Image& worn = kit.Picture("WornPen", &open.gameObject(), "pens/classic_worn.png", {8, 22}, {108, 108});
+    kit.Label("Label", &open.gameObject(), "画笔", 34, {0, -54}, {140, 46}, palette::WHITE)
+        .gameObject()
+        .AddComponent<Outline>()
+        .SetEffectColor(palette::INK);
+    return {open, worn};
+}
 
+CollectionRefs BuildCollection(SceneKit& kit, GameObject& root, const CollectionButtonRefs& button) {
     GameObject& panel = kit.Node("CollectionPanel", &root, {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
     kit.Picture("Sheet", &panel, "ui/collection_panel.png", {0, -10}, {1000, 1560});
     kit.Label("Title", &panel, "画笔收藏", 68, {0, 690}, {700, 110}, palette::WHITE)
@@ -159,7 +155,7 @@ CollectionRefs BuildCollection(SceneKit& kit, GameObject& root) {
     Button& close =
         kit.PictureButton("CollectionCloseBtn", &root, "ui/btn_close.png", {430, 700}, {120, 120});
     close.gameObject().SetActive(false);
-    return {open, *openButtonPen, close, panel, confetti, std::move(pages), std::move(items)};
+    return {button.openBtn, button.openButtonPen, close, panel, confetti, std::move(pages), std::move(items)};
 }
 
 void WireCollection(World& world, const CollectionRefs& collection, SkinImageSetter& skins) {

@@ -82,9 +82,13 @@ TopBar BuildRoomTopBar(SceneKit& kit, GameObject& panel) {
     Image& title = kit.Picture("Title", &panel, "ui/day_plate.png", {0, 835}, {400, 130});
     WhiteLabel(kit, title.gameObject(), "TitleText", "我的小屋", 62, {0, 6}, {380, 110});
     Image& plate = kit.Picture("CoinPlate", &panel, "ui/coin_plate.png", {350, 835}, {300, 96});
-    kit.Picture("CoinIcon", &panel, "ui/coin.png", {218, 835}, {110, 110});
+    Image& icon = kit.Picture("CoinIcon", &panel, "ui/coin.png", {218, 835}, {110, 110});
     Text& coins =
         kit.Label("RoomTotalCoin", &plate.gameObject(), "0", 54, {30, 2}, {200, 90}, palette::WHITE);
+    // At the top of the screen, where the play screen's own bar is, however tall the screen.
+    for (GameObject* bar :
+         {&close.gameObject(), &title.gameObject(), &plate.gameObject(), &icon.gameObject()})
+        kit.PinTop(*bar);
     return {close, coins};
 }
 
@@ -168,6 +172,7 @@ RoomButtonRefs BuildRoomButton(SceneKit& kit, GameObject& root) {
 
 void BuildRoomScreen(SceneKit& kit, GameObject& root, RoomManager& rooms, const RoomButtonRefs& button) {
     GameObject& panel = kit.Node("RoomPanel", &root, {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    panel.transform().StretchToParent();  // the whole safe area, so that its top bar can be pinned
     kit.Modal(panel);
     kit.Backdrop("Desk", &panel, "ui/desk.png", false);
     kit.Picture("Background", &panel, "ui/paper.png", {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
