@@ -1,7 +1,8 @@
 // What the number of stages costs: the shipped catalogue cut or copied to 14, 56 and 224
 // stages (copies get ids from 1000 on, pictures shared through links), then the main thread's
 // CPU per drawing frame of the game scene (software GL headless, a stroke drawn over day 1)
-// with the objects the scene holds, and validate-stages over the whole catalogue per stage.
+// with the objects the scene holds and the time its first frame took to build it, and
+// validate-stages over the whole catalogue per stage.
 // The targets: frame cost and object count flat in the number of stages, validation linear
 // (its time per stage flat).
 #include <benchmark/benchmark.h>
@@ -103,7 +104,10 @@ void BM_GameSceneFrame(benchmark::State& state) {
     {
         MemoryPrefStore prefs;
         HeadlessGame game(prefs, root, "instant", &window->Device());
+        const auto built = std::chrono::steady_clock::now();
         game.LoadScene("GameScene");
+        state.counters["scene_build_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - built).count();
         game.RunSeconds(1);
         UiRenderer& ui = *game.world().GetSystem<UiRenderer>();
         std::vector<double> ms;

@@ -42,6 +42,7 @@ class SdlWindow final : public Window {
     // Turns one SDL event into platform events (public so tests can feed synthetic ones).
     void Translate(const SDL_Event& event, std::vector<PlatformEvent>& out);
     bool UsesDesktopGl() const { return desktopGl_; }
+    const gl::FrameFences& fences() const { return *fences_; }
 
   private:
     SdlWindow() = default;

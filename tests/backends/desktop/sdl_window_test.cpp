@@ -70,6 +70,27 @@ TEST_F(SdlWindowTest, OpensPortraitAndDrawsWithTheSharedRenderer) {
     window->Present();
 }
 
+// With vsync off (or ignored) a swap does not wait: the window does, for all but two frames.
+TEST_F(SdlWindowTest, PresentsLeaveAtMostTwoFramesUnfinished) {
+    const IntSize size = window->DrawableSize();
+    for (int frame = 0; frame < 8; ++frame) {
+        DrawList list;
+        list.clearColor = {uint8_t(frame * 30), 20, 20, 255};
+        DrawListBuilder b(list);
+        const float w = float(size.width), h = float(size.height);
+        const DrawVertex quad[4] = {{0, 0, 0, 0, {}}, {w, 0, 1, 0, {}}, {w, h, 1, 1, {}}, {0, h, 0, 1, {}}};
+        for (int layer = 0; layer < 20; ++layer) b.AddQuad({}, quad);
+        window->Device().Render(list);
+        window->Present();
+        EXPECT_LE(window->fences().pending(), 2);
+    }
+    // Mesa's contexts have sync objects: the newest two frames are left to the driver.
+    if (window->fences().usesFences()) {
+        EXPECT_EQ(window->fences().pending(), 2);
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 // The page turn's capture of a window's finished frame: on the GPU, whatever alpha the
 // window's framebuffer has (a CPU fallback would be logged).
 TEST_F(SdlWindowTest, TheFinishedFrameCopiesIntoATexture) {
