@@ -368,6 +368,35 @@ try {
   await page.setViewportSize({ width: 390, height: 844 });
   pass('portrait, landscape and 320x568 pages show the desk to all four corners');
 
+  // From the first paint to the game scene nothing flashes dark: every frame seen on the way
+  // in is the loading paper or the desk at its corners.
+  await page.close();  // one tab plays at a time: the new one would wait for this one
+  const watch = await context.newPage();
+  watch.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  const arriving = watch.goto(url);
+  let sawGame = false;
+  let looks = 0;
+  for (let i = 0; i < 400; i++) {
+    const png = await watch.screenshot({ timeout: 2000 }).catch(() => null);  // none before the first paint
+    if (!png) continue;
+    const shot = pngPixels(png);
+    looks++;
+    const w = shot.width, h = shot.height;
+    for (const [x, y] of [[3, 3], [w - 4, 3], [3, h - 4], [w - 4, h - 4]]) {
+      const [r, g, b] = shot.at(x, y);
+      if (0.3 * r + 0.59 * g + 0.11 * b < 140) throw new Error(`look ${looks} on the way in: (${x}, ${y}) is ${[r, g, b]}`);
+    }
+    const up = await watch.evaluate(() => window.vindrel && 'game-frame' in window.vindrel.events).catch(() => false);
+    if (up && i > 3) {
+      sawGame = true;
+      break;
+    }
+  }
+  await arriving;
+  await watch.close();
+  if (!sawGame) throw new Error(`the game scene never came in ${looks} looks`);
+  pass(`nothing dark on the way in (${looks} looks from the first paint to the game scene)`);
+
   if (problems.length) throw new Error(problems.join('\n'));
   pass('no page errors');
 } catch (error) {

@@ -19,7 +19,7 @@ namespace vindrel {
 
 namespace {
 
-constexpr Rgba8 DESK_COLOR{0x5A, 0x3E, 0x2B, 255};  // around the canvas in a wider or taller window
+constexpr Rgba8 DESK_COLOR{0xE8, 0xB9, 0x81, 255};  // the desk's wood (ui/desk.svg), under everything drawn
 
 // {"paused", "background", "voices", "sounds": {name: {"state", "plays", "looping"}}}
 nlohmann::json SoundStateJson(SoundSystem& sound) {
