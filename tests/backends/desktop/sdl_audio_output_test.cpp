@@ -53,9 +53,13 @@ TEST(SdlAudioOutputTest, TheDevicePlaysWhatTheFillWritesAndSilenceWhilePaused) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     EXPECT_LE(blocks - pausedAt, 1);  // at most the block under way as the pause came
     output.Stop();
+    // SDL opens a device paused, so its thread may write a block of silence before Start
+    // unpauses it (seen on a loaded machine); from the first sound on, it plays the fill.
     const std::vector<float> played = ReadFloats(file);
-    ASSERT_GE(played.size(), 3u * 1024u);
-    for (size_t i = 0; i < 3 * 1024; ++i) ASSERT_EQ(played[i], 0.25f) << i;
+    size_t first = 0;
+    while (first < played.size() && played[first] == 0.0f) ++first;
+    ASSERT_GE(played.size(), first + 3u * 1024u);
+    for (size_t i = first; i < first + 3 * 1024; ++i) ASSERT_EQ(played[i], 0.25f) << i;
     EXPECT_EQ(played.back(), 0.0f);  // what it played while paused
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
