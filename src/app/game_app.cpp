@@ -260,7 +260,8 @@ int RunGame(const Options& o) {
         pendingShots.push_back(ReplayOutputPath(outDir, file));
     };
     replayHost.dumpState = [&](const std::string& file) {
-        outputFailed |= !WriteText("dump-state", ReplayOutputPath(outDir, file), host.StateJson().dump(2));
+        outputFailed |=
+            !WriteText("dump-state", ReplayOutputPath(outDir, file), DumpText(host.StateJson(), 2));
     };
     replayHost.quit = [&] { world.RequestQuit(); };
 
@@ -293,9 +294,10 @@ int RunGame(const Options& o) {
     }
     if (!o.screenshot.empty())
         outputFailed |= !Screenshot(host.window()->Device(), host.window()->DrawableSize(), o.screenshot);
-    if (!o.dumpState.empty()) outputFailed |= !WriteText("dump-state", o.dumpState, host.StateJson().dump(2));
+    if (!o.dumpState.empty())
+        outputFailed |= !WriteText("dump-state", o.dumpState, DumpText(host.StateJson(), 2));
     if (!o.dumpScene.empty())
-        outputFailed |= !WriteText("dump-scene", o.dumpScene, SceneDumpJson(world).dump(2));
+        outputFailed |= !WriteText("dump-scene", o.dumpScene, DumpText(SceneDumpJson(world), 2));
     store.Save();
     if (outputFailed) {
         LogError("vindrel: an output of this run could not be written (see above)");

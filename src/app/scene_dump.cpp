@@ -27,4 +27,8 @@ nlohmann::json SceneDumpJson(World& world) {
     return {{"scene", world.activeSceneName()}, {"objects", objects}};
 }
 
+std::string DumpText(const nlohmann::json& dump, int indent) {
+    return dump.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace vindrel

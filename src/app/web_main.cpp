@@ -314,11 +314,11 @@ std::string WebApp::StateJson() {
     nlohmann::json state = host_->StateJson();
     state["started"] = started_;
     state["page"] = {{"frames", frames_}, {"frameMs", frameMs_}};
-    return state.dump();
+    return DumpText(state);
 }
 
 std::string WebApp::SceneJson() {
-    return host_ ? SceneDumpJson(host_->world()).dump() : "null";
+    return host_ ? DumpText(SceneDumpJson(host_->world())) : "null";
 }
 
 WebApp* g_app = nullptr;

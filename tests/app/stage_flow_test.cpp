@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/headless_game.h"
+#include "app/scene_dump.h"
 #include "engine/effects/animator.h"
 #include "engine/log.h"
 #include "engine/ui/image.h"
@@ -153,6 +154,17 @@ TEST_F(StageFlowTest, HandEditedSavedValuesAreReadOrKeptAside) {
     EXPECT_TRUE(
         log.Contains("saved values: TotalCoin holds the string \"lots\", which is no int; it reads as "
                      "unset, and a copy is kept under TotalCoin.unreadable"));
+}
+
+// A saved text that is not UTF-8 (edited by hand, or a blob read as text) still goes into the
+// state dump, as U+FFFD, where dumping it used to abort the run.
+TEST_F(StageFlowTest, TheStateDumpTakesSavedTextThatIsNotUtf8) {
+    prefs.SetString("ClearedLevel.unreadable", std::string("\0\xff", 2));
+    Start();
+    game->RunSeconds(0.5);
+    const nlohmann::json state = nlohmann::json::parse(DumpText(game->host().StateJson(), 2));
+    EXPECT_EQ(state["prefs"]["ClearedLevel.unreadable"], std::string("\0\xef\xbf\xbd", 4));
+    EXPECT_EQ(state["scene"], "GameScene");
 }
 
 // Without an answer to the interstitial the game may stay on the solved day, but the day's
