@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <fmt/format.h>
@@ -129,13 +130,13 @@ int RunValidateStages(int argc, char** argv) {
 
     int failures = 0;
     const std::vector<ImageSetModel>& models = stage.ImageSetModelList();
+    std::unordered_set<int> loaded;  // looked up once per listed stage: the check stays linear
+    for (const ImageSetModel& m : models) loaded.insert(m.Id);
     // A listed stage whose record did not load is left out of the game, and a layer that is not
     // valid is left out of its picture: both fail here, with the record's reason.
     for (int id : listed) {
         const std::vector<std::string> problems = RecordProblems(assetRoot, id);
-        const bool loaded =
-            std::any_of(models.begin(), models.end(), [id](const ImageSetModel& m) { return m.Id == id; });
-        if (loaded && problems.empty()) continue;
+        if (loaded.count(id) && problems.empty()) continue;
         ++failures;
         std::string all;
         for (const std::string& p : problems) all += (all.empty() ? "" : "; ") + p;

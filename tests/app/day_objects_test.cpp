@@ -47,18 +47,24 @@ struct DayObjectsTest : ::testing::Test {
         GameObject* o = game.world().FindObject(name);
         return o && o->activeInHierarchy();
     }
-    // Solves the day, turns the pen offer down if one comes, presses next and waits for the
-    // next day to lie still.
-    void SolveAndNext() {
-        const int level = stage().currentLevel();
+    void Solve() {
         game.Stroke(CurrentAnswerLine(game.world()));
         game.RunSeconds(1.2);
+    }
+    // Turns the pen offer down if one comes, presses next and waits for the next day to lie
+    // still.
+    void Next() {
+        const int level = stage().currentLevel() - 1;
         if (Shown("SkinCancelBtn")) game.Click("SkinCancelBtn");
         ASSERT_TRUE(game.Click("Canvas/BtnNext"));
         for (int i = 0; i < 600 && stage().isSucceeded; ++i) game.Frame();
         ASSERT_FALSE(stage().isSucceeded);
         ASSERT_EQ(stage().currentLevel(), level + 1);
         RunUntilThePageLiesStill();
+    }
+    void SolveAndNext() {
+        Solve();
+        Next();
     }
 };
 
@@ -123,6 +129,23 @@ TEST_F(DayObjectsTest, TheDayOnScreenAndTheNextTwoKeepTheirPicturesAndNoOthers) 
         fmt::format("Canvas/Stage/TargetImageSet/StageParent/{:03d}_Before(Clone)", day1));
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->activeInHierarchy());
+}
+
+// A day's guide is made anew each time its day comes back, yet it goes on circling from where
+// it stopped, as a guide that had stayed in the scene would.
+TEST_F(DayObjectsTest, ADayChosenAgainResumesItsGuideWhereItWasLeft) {
+    game.RunSeconds(1.5);
+    const Ref<GameObject> first(game.world().FindObject("Canvas/Stage/Guides/Nav001"));
+    ASSERT_TRUE(first);
+    Solve();  // the guide stops where it is
+    const float left = first->transform().localRotation();
+    ASSERT_NE(left, 0.f) << "the guide circles";
+    Next();
+    EXPECT_FALSE(first) << "gone with its day";
+    stage().Init(1);
+    const Ref<GameObject> back = stage().CurrentImageSetModel().Nav;
+    ASSERT_TRUE(back);
+    EXPECT_FLOAT_EQ(back->transform().localRotation(), left);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ class ImageSetModel {
     Ref<GameObject> TelopBefore, TelopAfter;
     Ref<LineRenderer> AnswerLine;  // may be absent
     Ref<GameObject> Nav;           // may be absent
+    float NavTurn = 0;             // the guide's angle when its day was left; a day back resumes it
     ImageSet::RangeFloat DistanceRange, WidthRange, HeightRange;
     Color inkColor{0, 0, 0, 1};
     bool IsEraserStage = false;

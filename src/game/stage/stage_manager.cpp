@@ -126,6 +126,11 @@ void StageManager::Init(int currentLevel) {
         SetShown(_btnHint, false);
     }
     if (_targetImageSet && playable) {
+        // The guide circles while its day is shown; a day chosen again from the list goes on
+        // from where it was left, as if its objects had stayed.
+        if (auto left = _imageSetModelDic.find(_targetImageSet->Id); left != _imageSetModelDic.end())
+            if (const Ref<GameObject>& nav = left->second.Nav)
+                left->second.NavTurn = nav->transform().localRotation();
         ImageSetModel& model = _imageSetModelDic.at(stageId);
         _targetImageSet->Init(model);
         // The model names the day's objects while they exist; the last day's read empty now.
@@ -134,6 +139,7 @@ void StageManager::Init(int currentLevel) {
         model.TelopAfter = _targetImageSet->telopAfter;
         model.AnswerLine = _targetImageSet->_answerLine;
         model.Nav = _targetImageSet->_navigation;
+        if (model.Nav) model.Nav->transform().SetLocalRotation(model.NavTurn);
         _targetImageSet->SetNavigationActiveIfNeed(int(_imageSetModels.size()) >= _currentLevel);
         if (PaidHintLevel::Value == _currentLevel) {  // paid for before a restart: still shown
             _targetImageSet->ShowAnswerLine();
