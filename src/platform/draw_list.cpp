@@ -192,21 +192,39 @@ ListChange CompareLists(const DrawList& before, const DrawList& after,
         const DrawCommand& is = after.commands[c];
         if (is.op == DrawOp::PopMask) continue;  // the same triangles as its push
         if (sameGeometry && !textureChanged[c]) continue;
+        // Triangles pair up in order: from the front up to the first pair that differs, the
+        // rest from the back, so what a command gained or lost lies between (a stroke growing
+        // while a quad that joined its batch later stays after it). A pair that differs counts
+        // in both places, a triangle without a partner in its own.
         const uint32_t wasCount = was.indexCount / 3, isCount = is.indexCount / 3;
-        for (uint32_t k = 0; k < std::max(wasCount, isCount); ++k) {
-            const DrawVertex* a[3] = {};
-            const DrawVertex* b[3] = {};
-            const bool hadIt = k < wasCount, hasIt = k < isCount;
-            if ((hadIt && !Triangle(before, was, k, a)) || (hasIt && !Triangle(after, is, k, b))) {
-                change.whole = true;
-                return change;
+        const uint32_t common = std::min(wasCount, isCount);
+        const DrawVertex* a[3] = {};
+        const DrawVertex* b[3] = {};
+        bool broken = false;  // an index outside the list: only a whole redraw is safe
+        auto same = [&](uint32_t j, uint32_t i) {
+            broken = !Triangle(before, was, j, a) || !Triangle(after, is, i, b);
+            return !broken && !textureChanged[c] && std::memcmp(a[0], b[0], sizeof(DrawVertex)) == 0 &&
+                   std::memcmp(a[1], b[1], sizeof(DrawVertex)) == 0 &&
+                   std::memcmp(a[2], b[2], sizeof(DrawVertex)) == 0;
+        };
+        uint32_t first = 0;
+        while (first < common && same(first, first)) ++first;
+        for (uint32_t k = first; k < common && !broken; ++k)
+            if (!same(wasCount - common + k, isCount - common + k) && !broken) {
+                regions.Add(BoxOf(a));
+                regions.Add(BoxOf(b));
             }
-            if (hadIt && hasIt && !textureChanged[c] && std::memcmp(a[0], b[0], sizeof(DrawVertex)) == 0 &&
-                std::memcmp(a[1], b[1], sizeof(DrawVertex)) == 0 &&
-                std::memcmp(a[2], b[2], sizeof(DrawVertex)) == 0)
-                continue;
-            if (hadIt) regions.Add(BoxOf(a));
-            if (hasIt) regions.Add(BoxOf(b));
+        for (uint32_t k = first; k < first + wasCount - common && !broken; ++k) {
+            broken = !Triangle(before, was, k, a);
+            if (!broken) regions.Add(BoxOf(a));
+        }
+        for (uint32_t k = first; k < first + isCount - common && !broken; ++k) {
+            broken = !Triangle(after, is, k, b);
+            if (!broken) regions.Add(BoxOf(b));
+        }
+        if (broken) {
+            change.whole = true;
+            return change;
         }
     }
     change.regions = regions.Rects();

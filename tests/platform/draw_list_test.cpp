@@ -177,6 +177,25 @@ TEST(DrawListBuilderTest, CompareListsBoundsEveryChangedTriangleInBothPlaces) {
         b.AddQuad(DrawStyle{TextureId{7}}, moving);
     }
     EXPECT_EQ(CompareLists(shown, grown, none).regions, (Rects{{9, -1, 6, 12}}));
+    // Triangles gained or lost between others of their command: only those, however many
+    // come after them.
+    auto row = [](DrawList& list, std::vector<float> xs) {
+        DrawListBuilder b(list);
+        for (float x : xs) {
+            const DrawVertex q[4] = {{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}};
+            b.AddQuad({}, q);
+        }
+    };
+    DrawList three, inserted, removed, movedAndInserted;
+    row(three, {0, 100, 200});
+    row(inserted, {0, 100, 150, 200});
+    row(removed, {0, 200});
+    row(movedAndInserted, {50, 100, 150, 200});
+    EXPECT_EQ(CompareLists(three, inserted, {false}).regions, (Rects{{149, -1, 12, 12}}));
+    EXPECT_EQ(CompareLists(three, removed, {false}).regions, (Rects{{99, -1, 12, 12}}));
+    // The rest pair from the back then: the quad at 100 is counted too, as the one now there.
+    EXPECT_EQ(CompareLists(three, movedAndInserted, {false}).regions,
+              (Rects{{-1, -1, 12, 12}, {99, -1, 12, 12}, {149, -1, 12, 12}, {49, -1, 12, 12}}));
     // More places than rectangles: the nearest share one.
     DrawList scattered[2];
     for (int k = 0; k < 2; ++k) {

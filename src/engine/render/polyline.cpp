@@ -88,29 +88,33 @@ void AppendPolyline(DrawListBuilder& builder, const Vec2* points, size_t count, 
         return Vec2{-d.y, d.x};
     };
 
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        const Vec2 n = normal(i);
-        const float ha = halfAt(i), hb = halfAt(i + 1);
-        out.Quad(pts[i] + n * ha, pts[i] - n * ha, pts[i + 1] - n * hb, pts[i + 1] + n * hb, colorAt(i),
-                 colorAt(i + 1));
-    }
     // Joins fill the wedge on the outer side of each bend.
-    const size_t firstJoin = loop ? 0 : 1;
-    for (size_t j = firstJoin; j + 1 < pts.size(); ++j) {
+    auto join = [&](size_t j) {
         const size_t prev = j == 0 ? pts.size() - 2 : j - 1;
         const Vec2 n0 = normal(prev), n1 = normal(j);
         const float cross = n0.x * n1.y - n0.y * n1.x;
         const float dot = n0.x * n1.x + n0.y * n1.y;
         const float angle = std::atan2(cross, dot);  // signed turn
-        if (std::fabs(angle) < 1e-3f) continue;
+        if (std::fabs(angle) < 1e-3f) return;
         const float h = halfAt(j);
         const Vec2 from = angle > 0 ? n0 * -h : n0 * h;  // left turn: outer side is the right
         out.Fan(pts[j], from, angle, style.cornerVertices + 1, colorAt(j));
+    };
+    const bool caps = !loop && style.capVertices > 0;
+    if (caps) out.Fan(pts.front(), normal(0) * halfAt(0), PI, style.capVertices + 1, colorAt(0));
+    // In order along the path, so a line that grows keeps its triangles where they were and
+    // only its tip differs from the frame before.
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Vec2 n = normal(i);
+        const float ha = halfAt(i), hb = halfAt(i + 1);
+        out.Quad(pts[i] + n * ha, pts[i] - n * ha, pts[i + 1] - n * hb, pts[i + 1] + n * hb, colorAt(i),
+                 colorAt(i + 1));
+        if (i + 2 < pts.size()) join(i + 1);
     }
-    if (!loop && style.capVertices > 0) {
-        const Vec2 n0 = normal(0), n1 = normal(pts.size() - 2);
-        out.Fan(pts.front(), n0 * halfAt(0), PI, style.capVertices + 1, colorAt(0));
-        out.Fan(pts.back(), n1 * -halfAt(pts.size() - 1), PI, style.capVertices + 1, colorAt(pts.size() - 1));
+    if (loop) join(0);
+    if (caps) {
+        const size_t last = pts.size() - 1;
+        out.Fan(pts.back(), normal(last - 1) * -halfAt(last), PI, style.capVertices + 1, colorAt(last));
     }
 }
 

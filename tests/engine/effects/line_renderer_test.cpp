@@ -76,9 +76,12 @@ TEST_F(LineRendererTest, WorldStrokeCoversItsWidthWithRoundEndsAndRunsStartToEnd
     const DrawList capped = Draw();
     b = Bounds(capped);
     EXPECT_NEAR(b.width, 220 * s, 0.5);  // half a width of cap at each end, as a polygon
-    // The first segment's start corner is red, its end corner blue.
-    EXPECT_EQ(capped.vertices[0].color, (Rgba8{255, 0, 0, 255}));
-    EXPECT_EQ(capped.vertices[2].color, (Rgba8{0, 0, 255, 255}));
+    // Red at the start end, blue at the far end.
+    auto byX = [](const DrawVertex& p, const DrawVertex& q) { return p.x < q.x; };
+    EXPECT_EQ(std::min_element(capped.vertices.begin(), capped.vertices.end(), byX)->color,
+              (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(std::max_element(capped.vertices.begin(), capped.vertices.end(), byX)->color,
+              (Rgba8{0, 0, 255, 255}));
 
     line.SetWidth(20, 0);  // tapering: the far end is a point
     line.numCapVertices = 0;
@@ -102,6 +105,28 @@ TEST_F(LineRendererTest, LocalPointsFollowTheTransformButWidthStaysInWorldUnits)
     EXPECT_NEAR(b.y, vp.height / 2 + 200 * s, 0.01);
     EXPECT_NEAR(b.height, 100 * s, 0.01);
     EXPECT_NEAR(b.width, 10 * s, 0.01);
+}
+
+// A stroke being drawn: against the frame before, only the pixels around its new tip differ,
+// however long it is (its joins and caps keep their places in the list).
+TEST_F(LineRendererTest, AGrowingStrokeDiffersFromTheFrameBeforeOnlyAroundItsTip) {
+    std::vector<Vec3> points;
+    for (int k = 0; k < 40; ++k) points.push_back({float(k * 8 - 160), float(k % 2 ? 20 : -20)});
+    line.SetWidth(12, 12);
+    line.numCapVertices = 4;
+    line.numCornerVertices = 2;
+    line.SetPositions(points);
+    const DrawList before = Draw();
+    points.push_back({170, 20});
+    line.SetPositions(points);
+    const DrawList after = Draw();
+    ASSERT_EQ(after.commands.size(), 1u);
+    const ListChange change = CompareLists(before, after, {false});
+    ASSERT_FALSE(change.whole);
+    ASSERT_FALSE(change.regions.empty());
+    const float s = world.canvasScaleFactor();
+    const float tipFrom = world.viewport().width / 2 + (152 - 12) * s;  // the old tip less a width
+    for (const IntRect& r : change.regions) EXPECT_GE(float(r.x), tipFrom - 2);
 }
 
 // Points round a circle: straight segments cut inside it, the curve follows it.
