@@ -11,7 +11,8 @@
 //   while the consent panel waits), the level is the cleared one + 1 unless a
 //   day was chosen from the stage list (then it is at most that); coins <= the round's start +
 //   10 x the days solved in the round (replays count) + the follow link's 100 when it was paid
-//   in the round (the room only spends).
+//   in the round (the room only spends); the last stroke's correct points are no more than its
+//   points.
 // Sanitizers (the ASan build) catch the rest. The same EVENTS and SEED replay the same storm;
 // with VINDREL_MONKEY_TRACE set in the environment, each event and its outcome is printed.
 #include <algorithm>
@@ -220,6 +221,8 @@ class Monkey {
         if (s.contains("stageList") && s["stageList"].value("shown", false)) w.listShown = true;
         const bool succeeded = s.value("isSucceeded", false);
         const int level = s.value("level", 0);
+        const nlohmann::json stroke = s.value("drawResult", nlohmann::json::object());
+        const int points = stroke.value("TotalCount", 0), correct = stroke.value("CorrectCount", 0);
         if (succeeded && (!w.lastSucceeded || level != w.lastLevel)) ++w.solved;
         w.lastSucceeded = succeeded;
         w.lastLevel = level;
@@ -238,6 +241,8 @@ class Monkey {
             std::snprintf(text, sizeof text, "%d coins, more than %lld (start %d + 10 x %d days solved%s)",
                           coins, static_cast<long long>(most), w.startCoins, w.solved,
                           followPaid && !w.followPaidAtStart ? " + the follow link's 100" : "");
+        } else if (correct > points) {
+            std::snprintf(text, sizeof text, "the last stroke has %d correct points of %d", correct, points);
         } else {
             w.lastCleared = cleared;
             return true;
