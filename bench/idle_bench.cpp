@@ -4,21 +4,28 @@
 // idle seconds cost. Screens: a day being played with nothing moving (day 3), with the finger
 // guide circling and the face blinking (day 1), with the hint pointer pulsing (day 2), a
 // solved day once its celebration is over (the promotion clip plays beside the next button),
-// the stage list at rest and the game in the background (from day 1). Targets: nothing moving draws
-// nothing; in the background nothing is drawn at all; a looping element costs the pixels of
-// its own rectangle, not the screen's.
+// the stage list at rest, the game in the background (from day 1), and the gift bar's current
+// part bobbing on a still day (day 3, the second after the bar is set up again). Targets:
+// nothing moving draws nothing; in the background nothing is drawn at all; a looping element
+// costs the pixels of its own rectangle, not the screen's: each drawn frame's redrawn share of
+// the screen and the box around everything redrawn (window pixels) say where it went.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+
+#include <fmt/format.h>
 
 #include "app/headless_game.h"
 #include "backends/headless/headless_window.h"
 #include "engine/effects/line_renderer.h"
 #include "engine/log.h"
+#include "engine/ui/ui_renderer.h"
 #include "game/book/stage_list_manager.h"
+#include "game/meta/present_progress.h"
 #include "game/stage/stage_manager.h"
 #include "platform/memory_pref_store.h"
 
@@ -40,7 +47,7 @@ double ProcessCpuSeconds() {
            1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
-enum Screen { PLAYING_STILL, PLAYING_GUIDE, PLAYING_HINT, SOLVED, STAGE_LIST, PAUSED };
+enum Screen { PLAYING_STILL, PLAYING_GUIDE, PLAYING_HINT, SOLVED, STAGE_LIST, PAUSED, GIFT_BAR };
 
 void Solve(HeadlessGame& game) {
     std::vector<Vec2> line;
@@ -64,7 +71,7 @@ void BM_IdleScreen(benchmark::State& state) {
     MemoryPrefStore prefs;
     // The background is entered from day 1, whose finger guide would keep drawing.
     const bool guide = screen == PLAYING_GUIDE || screen == PAUSED;
-    prefs.SetInt("ClearedLevel", guide ? 0 : screen == PLAYING_HINT ? 1 : 2);
+    prefs.SetInt("ClearedLevel", guide ? 0 : screen == PLAYING_HINT ? 1 : 2);  // days 1, 2 or 3
     HeadlessGame game(prefs, Assets(), "instant", &device);
     game.LoadScene("GameScene");
     game.RunSeconds(1);
@@ -80,12 +87,29 @@ void BM_IdleScreen(benchmark::State& state) {
     }
     std::vector<uint8_t> pixel;
     device.ReadPixels(SCREEN_TARGET, {0, 0, 1, 1}, pixel);  // the frames before are done
+    const UiRenderer& ui = *game.world().GetSystem<UiRenderer>();
+    const IntSize size = device.TextureSize(SCREEN_TARGET);
+    const double screenArea = double(size.width) * size.height;
     RenderTotals total{};
-    double cpu = 0, seconds = 0;
+    double cpu = 0, seconds = 0, redrawnArea = 0;
+    int x0 = size.width, y0 = size.height, x1 = 0, y1 = 0;  // around everything redrawn
+    const int frames = int(IDLE_SECONDS / double(game.frameTime()) + 0.5);
     for (auto _ : state) {
+        if (screen == GIFT_BAR)
+            game.stage()._progress->SetCurrentPhaseFromLevelBefore(game.stage().currentLevel());
         const RenderTotals before = device.Totals();
         const double cpu0 = ProcessCpuSeconds();
-        game.RunSeconds(IDLE_SECONDS);
+        for (int f = 0; f < frames; ++f) {
+            game.Frame();
+            if (!ui.RenderedThisFrame()) continue;
+            std::vector<IntRect> parts = ui.redrawn();
+            if (parts.empty()) parts.push_back({0, 0, size.width, size.height});
+            for (const IntRect& r : parts) {
+                redrawnArea += double(r.width) * r.height;
+                x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+                x1 = std::max(x1, r.x + r.width), y1 = std::max(y1, r.y + r.height);
+            }
+        }
         device.ReadPixels(SCREEN_TARGET, {0, 0, 1, 1}, pixel);  // waits for the last frame
         cpu += ProcessCpuSeconds() - cpu0;
         const RenderTotals after = device.Totals();
@@ -94,7 +118,11 @@ void BM_IdleScreen(benchmark::State& state) {
         total.pixelsDrawn += after.pixelsDrawn - before.pixelsDrawn;
         seconds += IDLE_SECONDS;
     }
-    const IntSize size = device.TextureSize(SCREEN_TARGET);
+    if (x1 > x0)  // window pixels, origin top-left
+        state.SetLabel(
+            fmt::format("redrawn within x {}..{} y {}..{}", x0, x1, size.height - y1, size.height - y0));
+    state.counters["redrawn_share"] =
+        total.framesDrawn ? redrawnArea / screenArea / double(total.framesDrawn) : 0;
     state.counters["frames_per_s"] = double(total.framesDrawn) / seconds;
     state.counters["draws_per_s"] = double(total.drawCalls) / seconds;
     state.counters["pixels_per_s"] = double(total.pixelsDrawn) / seconds;
@@ -110,6 +138,7 @@ BENCHMARK(BM_IdleScreen)
     ->Arg(SOLVED)
     ->Arg(STAGE_LIST)
     ->Arg(PAUSED)
+    ->Arg(GIFT_BAR)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -143,6 +143,7 @@ bool UiRenderer::DrawChanges() {
     stats_ = device_.Render(next_);
     rendered_ = true;
     inFull_ = next_.redraw.empty();
+    redrawn_.swap(next_.redraw);
     next_.redraw.clear();
     return true;
 }

@@ -40,6 +40,8 @@ class UiRenderer final : public EngineSystem {
     bool RenderedThisFrame() const { return rendered_; }
     // Drawn this frame, and the whole screen, not only a changed rectangle of it.
     bool RenderedInFull() const { return rendered_ && inFull_; }
+    // The rectangles (target pixels) the last drawn frame redrew; empty when drawn in full.
+    const std::vector<IntRect>& redrawn() const { return redrawn_; }
     // Whether the screen keeps each frame's pixels until the next (nothing clears it after
     // presenting): a frame may then redraw only the rectangle around what changed.
     void SetScreenKept(bool kept) { screenKept_ = kept; }
@@ -72,6 +74,7 @@ class UiRenderer final : public EngineSystem {
     bool forced_ = true;
     bool rendered_ = false;
     bool inFull_ = false;
+    std::vector<IntRect> redrawn_;
     bool screenKept_ = false;
 };
 
