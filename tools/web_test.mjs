@@ -7,12 +7,16 @@
 // network warning come and go; then, as a player on day 11 with 150 coins, open the room and buy its first item.
 // Also, as a phone player gets the site from the real server: day 1 arrives within 600 KiB on
 // the wire (brotli), a second visit fetches nothing but revalidations, an offline reload plays
-// a day from the service worker's cache, a still screen and a hidden page issue no WebGL draw,
-// a day's coins survive a reload before 下一关, and portrait, landscape and 320x568 pages show
-// the desk to their corners.
+// a day from the service worker's cache, an update replaces that cache as a whole, a still
+// screen and a hidden page issue no WebGL draw, a day's coins survive a reload before 下一关,
+// portrait, landscape and 320x568 pages show the desk to their corners (landscape with a hint to
+// turn the phone, and playable), and nothing dark shows from the first paint to the game scene.
+// The server serves a copy of SITE_DIR (the update is published into it).
 //   node tools/web_test.mjs [SITE_DIR] [ARTEFACT_DIR]
 // Screenshots go to ARTEFACT_DIR (build/web-test by default).
-import { mkdirSync, readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { countGlCalls, drawRate, firstDayTransfer, launch, meterNetwork, pngPixels, pretendHidden, waitFor } from './web_lib.mjs';
 import { startServer } from './web_serve.mjs';
@@ -122,7 +126,10 @@ async function solveCurrent(page, cdp, box, what) {
   return waitFor(page, () => { const s = window.vindrel.state(); return s.isSucceeded ? s : null; }, null, 10000, what);
 }
 
-const server = await startServer(site, 0, '127.0.0.1', true);
+// The server serves a copy of the site, so the test can publish an update into it.
+const served = mkdtempSync(join(tmpdir(), 'vindrel-site-'));
+cpSync(site, served, { recursive: true, preserveTimestamps: true });
+const server = await startServer(served, 0, '127.0.0.1', true);
 const url = `http://127.0.0.1:${server.address().port}/?ads=instant`;
 const { context, close } = await launch();
 const page = context.pages()[0] || (await context.newPage());
@@ -263,6 +270,32 @@ try {
   await context.setOffline(false);
   pass(`offline after the first visit, a reload plays: day ${offlineDay} solved and day ${offlineDay + 1} set up from the cache`);
 
+  // An update: the page changes and the build publishes a new version into the served site.
+  // The next visit installs the new worker, whose cache replaces the old one as a whole.
+  const oldVersion = await page.evaluate(() => window.vindrel.build.version);
+  const changedPage = mkdtempSync(join(tmpdir(), 'vindrel-page-'));
+  cpSync('web', changedPage, { recursive: true });
+  writeFileSync(join(changedPage, 'index.html'), readFileSync('web/index.html', 'utf8') + '<!-- an update -->\n');
+  execFileSync(process.execPath, ['tools/web_publish.mjs', join(site, '..', 'link'), changedPage, join(site, '..', 'web-icons'), served]);
+  rmSync(changedPage, { recursive: true, force: true });
+  await page.reload();
+  await waitFor(page, () => window.vindrel && 'game-frame' in window.vindrel.events, null, 60000, 'the updated game');
+  const newVersion = await page.evaluate(() => window.vindrel.build.version);
+  if (newVersion === oldVersion) throw new Error(`the update kept version ${oldVersion}`);
+  const want = `vindrel-${newVersion}`;
+  let cacheNames = [];
+  for (let t = 0; t < 200 && !(cacheNames.length === 1 && cacheNames[0] === want); t++) {
+    await page.waitForTimeout(100);
+    cacheNames = await page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('vindrel-')));
+  }
+  if (!(cacheNames.length === 1 && cacheNames[0] === want)) throw new Error(`after the update the caches are ${cacheNames}, not ${want} alone`);
+  const shellKept = await page.evaluate(async (files) => {
+    const cache = await caches.open(`vindrel-${window.vindrel.build.version}`);
+    return Promise.all(['./', files.wasm, files.data, files.js].map(async (f) => !!(await cache.match(f))));
+  }, await page.evaluate(() => window.vindrel.build.files));
+  if (shellKept.includes(false)) throw new Error(`the new cache lacks part of the shell: ${shellKept}`);
+  pass(`an update replaces the cache as a whole (${oldVersion} -> ${newVersion}, caches ${cacheNames.join(', ')})`);
+
   // Reminders: a hidden page schedules eight, kept in the browser's storage; a page opened from
   // one of them (?from-notification=ID) counts the opening once.
   await page.evaluate(() => {
@@ -364,9 +397,20 @@ try {
       if (DESK.some((v, i) => Math.abs(c[i] - v) > 12))
         throw new Error(`${width}x${height}: the pixel at (${x}, ${y}) is ${c.slice(0, 3)}, not the desk`);
     }
+    // A phone held sideways gets the hint to turn it; upright, none.
+    const hint = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+    if ((hint !== 'none') !== (width > height)) throw new Error(`${width}x${height}: the rotate hint is ${hint}`);
   }
+  pass('portrait, landscape and 320x568 pages show the desk to all four corners; only landscape hints to turn the phone');
+
+  // Landscape plays: day 1 solved by touch on the game laid out in the middle of the window.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await startWith(page, url, 'landscape', { ClearedLevel: ['int', 0], GDPR_OK: ['int', 0] }, 'day 1 in landscape');
+  const wideBox = await page.locator('#canvas').boundingBox();
+  await solveCurrent(page, cdp, wideBox, 'day 1 solved in landscape');
+  await page.screenshot({ path: join(artefacts, 'landscape-solved.png') });
   await page.setViewportSize({ width: 390, height: 844 });
-  pass('portrait, landscape and 320x568 pages show the desk to all four corners');
+  pass('in landscape a touch drag solves day 1');
 
   // From the first paint to the game scene nothing flashes dark: every frame seen on the way
   // in is the loading paper or the desk at its corners.
@@ -406,6 +450,7 @@ try {
 } finally {
   await close();
   server.close();
+  rmSync(served, { recursive: true, force: true });
 }
 console.log(`web browser test: ${passed} passed, ${failed ? 1 : 0} failed (screenshots in ${artefacts}/)`);
 process.exit(failed ? 1 : 0);
