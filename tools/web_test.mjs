@@ -6,7 +6,7 @@
 // and day 2 and the day's sounds played through the page's audio context, reload and find day 2 kept and no consent panel, go offline and back and see the
 // network warning come and go; then, as a player on day 11 with 150 coins, open the room and buy its first item.
 // Also, as a phone player gets the site from the real server: day 1 arrives within 600 KiB on
-// the wire (brotli), a second visit fetches nothing but revalidations, an offline reload plays
+// the wire (brotli), the page is installable, a second visit fetches nothing but revalidations, an offline reload plays
 // a day from the service worker's cache, an update replaces that cache as a whole, a still
 // screen and a hidden page issue no WebGL draw, a day's coins survive a reload before 下一关,
 // portrait, landscape and 320x568 pages show the desk to their corners (landscape with a hint to
@@ -225,6 +225,12 @@ try {
     Module.vindrelFetch.queue.length === 0 && Module.vindrelFetch.active === 0,
   null, 60000, 'the service worker and the background pictures');
   await page.waitForTimeout(500);  // the last pictures written into the cache
+  // With the worker in control, chromium finds the page installable (manifest, icons, worker).
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  const manifest = await cdp.send('Page.getAppManifest');
+  if (installabilityErrors.length || manifest.errors.length)
+    throw new Error(`not installable: ${JSON.stringify(installabilityErrors)} ${JSON.stringify(manifest.errors)}`);
+  pass('the page installs: chromium finds no installability problem and no manifest error');
   const before = server.log.length;
   await page.reload();
   await waitFor(page, () => window.vindrel && 'game-frame' in window.vindrel.events, null, 60000, 'the reloaded game scene');
@@ -412,10 +418,11 @@ try {
   await page.setViewportSize({ width: 390, height: 844 });
   pass('in landscape a touch drag solves day 1');
 
-  // From the first paint to the game scene nothing flashes dark: every frame seen on the way
-  // in is the loading paper or the desk at its corners.
-  await page.close();  // one tab plays at a time: the new one would wait for this one
-  const watch = await context.newPage();
+  // From the first paint to the game scene of a new player's first visit (a fresh browser, so
+  // the whole download is watched) nothing flashes dark: every frame seen on the way in is the
+  // loading paper or the desk at its corners.
+  const fresh = await launch();
+  const watch = fresh.context.pages()[0] || (await fresh.context.newPage());
   watch.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   const arriving = watch.goto(url);
   let sawGame = false;
@@ -437,7 +444,7 @@ try {
     }
   }
   await arriving;
-  await watch.close();
+  await fresh.close();
   if (!sawGame) throw new Error(`the game scene never came in ${looks} looks`);
   pass(`nothing dark on the way in (${looks} looks from the first paint to the game scene)`);
 
