@@ -282,6 +282,30 @@ bool DrawListBuilder::Box::Overlaps(const Box& b) const {
     return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1;
 }
 
+void DrawListBuilder::Extent::Add(const Box& b) {
+    for (int i = 0; i < count; ++i)
+        if (parts[i].Overlaps(b)) return parts[i].Add(b);
+    if (count < MAX_PARTS) {
+        parts[count++] = b;
+        return;
+    }
+    auto area = [](const Box& x) { return double(x.x1 - x.x0) * double(x.y1 - x.y0); };
+    int best = 0;
+    double growth = INFINITY;
+    for (int i = 0; i < count; ++i) {
+        Box joined = parts[i];
+        joined.Add(b);
+        if (area(joined) - area(parts[i]) < growth) growth = area(joined) - area(parts[i]), best = i;
+    }
+    parts[best].Add(b);
+}
+
+bool DrawListBuilder::Extent::Overlaps(const Box& b) const {
+    for (int i = 0; i < count; ++i)
+        if (parts[i].Overlaps(b)) return true;
+    return false;
+}
+
 bool DrawListBuilder::Matches(const DrawCommand& cmd, const DrawStyle& style) const {
     if (cmd.op != DrawOp::Draw || cmd.texture != style.texture || cmd.blend != style.blend) return false;
     std::string_view a = cmd.material.empty() ? std::string_view("default") : std::string_view(cmd.material);
@@ -313,7 +337,7 @@ DrawCommand& DrawListBuilder::NewCommand(const DrawStyle& style, uint32_t vertex
     list_.params.insert(list_.params.end(), style.params, style.params + style.paramCount);
     list_.commands.push_back(std::move(next));
     if (reorder_) {
-        boxes_.emplace_back();
+        extents_.emplace_back();
         popOf_.push_back(NO_PUSH);
     }
     return list_.commands.back();
@@ -337,8 +361,12 @@ uint16_t* DrawListBuilder::Indices(uint32_t command, int count) {
 
 void DrawListBuilder::CloseOpen() {
     if (!reorder_) return;
-    for (size_t v = openVertex_; v < list_.vertices.size(); ++v)
-        boxes_[openCommand_].Add(list_.vertices[v].x, list_.vertices[v].y);
+    if (openVertex_ < list_.vertices.size()) {
+        Box added;
+        for (size_t v = openVertex_; v < list_.vertices.size(); ++v)
+            added.Add(list_.vertices[v].x, list_.vertices[v].y);
+        extents_[openCommand_].Add(added);
+    }
     openVertex_ = static_cast<uint32_t>(list_.vertices.size());
 }
 
@@ -384,12 +412,12 @@ void DrawListBuilder::AddQuad(const DrawStyle& style, const DrawVertex (&corners
             target = i;
             break;
         }
-        if (boxes_[i].Overlaps(quad)) break;
+        if (extents_[i].Overlaps(quad)) break;
     }
     if (target == list_.commands.size()) NewCommand(style, vertexStart, 4);
     list_.vertices.insert(list_.vertices.end(), corners, corners + 4);
     openVertex_ = static_cast<uint32_t>(list_.vertices.size());
-    boxes_[target].Add(quad);
+    extents_[target].Add(quad);
     const auto b = static_cast<uint16_t>(vertexStart - list_.commands[target].vertexOffset);
     const uint16_t idx[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
                              b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
@@ -410,8 +438,10 @@ void DrawListBuilder::PushMask(const DrawVertex* corners, int count) {
     masks_.push_back(command);
     list_.commands.push_back(std::move(cmd));
     if (reorder_) {
-        boxes_.emplace_back();
-        for (int i = 0; i < count; ++i) boxes_.back().Add(corners[i].x, corners[i].y);
+        Box mask;
+        for (int i = 0; i < count; ++i) mask.Add(corners[i].x, corners[i].y);
+        extents_.emplace_back();
+        if (count > 0) extents_.back().Add(mask);
         popOf_.push_back(NO_PUSH);
         openVertex_ = static_cast<uint32_t>(list_.vertices.size());
         scope_ = list_.commands.size();
@@ -433,7 +463,7 @@ void DrawListBuilder::PopMask() {
     pop.op = DrawOp::PopMask;
     list_.commands.push_back(std::move(pop));
     if (reorder_) {
-        boxes_.push_back(boxes_[push]);
+        extents_.push_back(extents_[push]);
         popOf_.push_back(static_cast<uint32_t>(push));
         scope_ = list_.commands.size();
     }

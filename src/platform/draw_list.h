@@ -79,6 +79,16 @@ class DrawListBuilder {
         void Add(const Box& b);
         bool Overlaps(const Box& b) const;
     };
+    // Where a command's geometry lies: a few boxes, so a batch of labels in rows does not
+    // claim the space between them (a sprite there may still join its own batch over them).
+    struct Extent {
+        static constexpr int MAX_PARTS = 4;
+        Box parts[MAX_PARTS];
+        int count = 0;
+        // Joins a part it overlaps, else becomes a part, else joins the part it grows least.
+        void Add(const Box& b);
+        bool Overlaps(const Box& b) const;
+    };
     // A command's indices while reordering: they are laid out in command order by Finish.
     struct Run {
         uint32_t command, start, count;
@@ -88,7 +98,7 @@ class DrawListBuilder {
     bool Matches(const DrawCommand& cmd, const DrawStyle& style) const;
     DrawCommand& NewCommand(const DrawStyle& style, uint32_t vertexStart, uint32_t vertexCount);
     uint16_t* Indices(uint32_t command, int count);
-    // Adds the vertices appended since the last call to their command's box.
+    // Adds the vertices appended since the last call to their command's extent.
     void CloseOpen();
     void LayOut();
 
@@ -97,7 +107,7 @@ class DrawListBuilder {
     bool reorder_;
     std::vector<uint16_t> scratch_;
     std::vector<Run> runs_;
-    std::vector<Box> boxes_;       // of each command's geometry
+    std::vector<Extent> extents_;  // of each command's geometry
     std::vector<uint32_t> popOf_;  // the push each pop replays
     size_t scope_ = 0;             // the first command a quad may join: none before a mask op
     uint32_t openVertex_ = 0, openCommand_ = 0;

@@ -261,6 +261,17 @@ TEST(DrawListBuilderTest, AReorderingBuilderBatchesOnlyPastWhatAQuadDoesNotOverl
              quad(b, atlas, 300, 0);  // clear of it: joins the first
          },
          3},
+        {"a sprite between two labels of one batch",
+         [&](DrawListBuilder& b) {
+             quad(b, atlas, 0, 0), quad(b, font, 0, 0), quad(b, font, 0, 100);
+             quad(b, atlas, 0, 50);  // clear of both, though inside the box around them
+         },
+         2},
+        {"a sprite over the second of them",
+         [&](DrawListBuilder& b) {
+             quad(b, atlas, 0, 0), quad(b, font, 0, 0), quad(b, font, 0, 100), quad(b, atlas, 5, 105);
+         },
+         3},
     };
     for (const Case& c : cases) {
         DrawList list;
