@@ -126,7 +126,8 @@ export function startServer(siteDir, port = 0, host = '127.0.0.1', record = fals
       res.end();
       return;
     }
-    createReadStream(served).pipe(res);
+    // A file removed under a running server (a rebuild) ends that response, not the server.
+    createReadStream(served).on('error', () => res.destroy()).pipe(res);
   });
   server.log = log;
   return new Promise((resolveListen, reject) => {
