@@ -1,10 +1,14 @@
 // The UI renderer drawing a scene of widgets through the real frame loop, headless.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "support/paths.h"
 
 #include "backends/golden.h"
 #include "backends/render_fixture.h"
+#include "engine/effects/line_renderer.h"
 #include "engine/runner.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
@@ -87,6 +91,46 @@ TEST_F(UiRendererTest, DrawsWidgetsInHierarchyOrderWithMasksAndSkipsUnchangedFra
     maskObj.GetChild(0)->SetActive(false);
     runner.Frame();
     EXPECT_EQ(ui.lastStats().maskOps, 0);
+}
+
+// A stroke drawn frame by frame on a screen that keeps its pixels, each frame redrawing only
+// what it compared as changed: translucent, turning, under a moving sprite that batches after
+// it. The screen ends as a whole redraw of the last frame draws it.
+TEST_F(UiRendererTest, AStrokeRedrawnInPartsEndsAsAWholeRedrawDrawsIt) {
+    UiRenderer ui(runner.world(), Device(), test::FONT_ATLAS);
+    ui.SetScreenKept(true);
+    World& w = runner.world();
+    GameObject& canvas = w.CreateObject("Canvas");
+    canvas.transform().SetSize({1080, 1920});
+    GameObject& bg = Child(canvas, "Background", {}, {});
+    bg.transform().StretchToParent();
+    bg.AddComponent<Image>().SetColor({0.96f, 0.94f, 0.88f, 1});
+    LineRenderer& line = Child(canvas, "Stroke", {}, {}).AddComponent<LineRenderer>();
+    line.SetWidth(40, 40);
+    line.SetColor({0.2f, 0.3f, 0.8f, 0.6f});
+    GameObject& over = Child(canvas, "Over", {}, {20, 600});  // moving: its old place must clear
+    over.AddComponent<Image>().SetColor({0.9f, 0.3f, 0.2f, 0.5f});
+
+    std::vector<Vec3> points;
+    int partial = 0;
+    for (int k = 0; k < 40; ++k) {
+        const float t = float(k) * 0.25f;
+        points.push_back({-400 + 20 * float(k), 300 * std::sin(t)});
+        line.SetPositions(points);
+        over.transform().SetAnchoredPosition({-500 + 25 * float(k), 0});
+        runner.Frame();
+        partial += ui.RenderedThisFrame() && !ui.RenderedInFull();
+    }
+    EXPECT_GT(partial, 20);
+    const std::vector<uint8_t> kept = ReadTarget();
+    ui.Invalidate();
+    runner.Frame();
+    ASSERT_TRUE(ui.RenderedInFull());
+    const std::vector<uint8_t> whole = ReadTarget();
+    ASSERT_EQ(kept.size(), whole.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < kept.size(); i += 4) differing += std::memcmp(&kept[i], &whole[i], 4) != 0;
+    EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace
