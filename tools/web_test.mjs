@@ -10,7 +10,8 @@
 // a day from the service worker's cache, an update replaces that cache as a whole, a still
 // screen and a hidden page issue no WebGL draw, a day's coins survive a reload before 下一关,
 // portrait, landscape and 320x568 pages show the desk to their corners (landscape with a hint to
-// turn the phone, and playable), and nothing dark shows from the first paint to the game scene.
+// turn the phone, and playable), a notched phone keeps the top bar and the bottom buttons in
+// its safe area, and nothing dark shows from the first paint to the game scene.
 // The server serves a copy of SITE_DIR (the update is published into it).
 //   node tools/web_test.mjs [SITE_DIR] [ARTEFACT_DIR]
 // Screenshots go to ARTEFACT_DIR (build/web-test by default).
@@ -417,6 +418,30 @@ try {
   await page.screenshot({ path: join(artefacts, 'landscape-solved.png') });
   await page.setViewportSize({ width: 390, height: 844 });
   pass('in landscape a touch drag solves day 1');
+
+  // A notched phone (insets 47 px at the top, 34 at the bottom): the top bar and the bottom
+  // buttons keep out of them, the desk still reaches every edge.
+  const INSETS = { top: 47, bottom: 34, left: 0, right: 0 };
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: INSETS });
+  await startWith(page, url, 'notch', { ClearedLevel: ['int', 2], GDPR_OK: ['int', 0] }, 'a notched phone');
+  await page.waitForTimeout(1500);
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  const notched = await page.evaluate(() => window.vindrel.scene());
+  const heightPx = 844 * ratio;
+  for (const [path, edge] of [['Canvas/SettingsOpenBtn', 'top'], ['Canvas/DayPlate', 'top'], ['Canvas/CoinPlate', 'top'],
+    ['Canvas/BtnHint', 'bottom'], ['Canvas/PrivacyPolicyBtn', 'bottom']]) {
+    const o = objectOf(notched, path);
+    if (!o || !o.active) throw new Error(`a notched phone shows no ${path}`);
+    const inside = edge === 'top' ? o.rect.y >= INSETS.top * ratio - 1 : o.rect.y + o.rect.height <= heightPx - INSETS.bottom * ratio + 1;
+    if (!inside) throw new Error(`a notched phone: ${path} at ${JSON.stringify(o.rect)} reaches into the ${edge} inset`);
+  }
+  const notchShot = pngPixels(await page.screenshot({ path: join(artefacts, 'notched.png') }));
+  for (const [x, y] of [[3, 3], [notchShot.width - 4, notchShot.height - 4]]) {
+    const c = notchShot.at(x, y);
+    if (DESK.some((v, i) => Math.abs(c[i] - v) > 12)) throw new Error(`a notched phone: (${x}, ${y}) is ${c.slice(0, 3)}, not the desk`);
+  }
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+  pass('on a notched phone the top bar and the bottom buttons keep within the safe area, the desk fills the screen');
 
   // From the first paint to the game scene of a new player's first visit (a fresh browser, so
   // the whole download is watched) nothing flashes dark: every frame seen on the way in is the
