@@ -51,7 +51,7 @@ void BuildGameScene(World& world) {
     Canvas& canvas = kit.MakeCanvas();
     GameObject& root = canvas.gameObject();
     kit.Backdrop("Desk", &root, "ui/desk.png", false);
-    kit.Picture("Background", &root, "ui/paper.png", {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    kit.Paper("Background", &root);
 
     TopBarRefs topBar = BuildTopBar(kit, root);
     StageAreaRefs area = BuildStageArea(kit, root);

@@ -54,6 +54,43 @@ GameObject& SceneKit::PinBottom(GameObject& object) {
     return Pin(object, 0);
 }
 
+namespace {
+// The paper's band (design units from its top) that stretches: only the sheet's straight sides
+// cross it, so it stretches without showing.
+constexpr float PAPER_BAND_TOP = 1100;
+constexpr float PAPER_BAND_BOTTOM = 1600;
+
+// The part of `sprite` between `top` and `bottom`, in design units from the picture's top.
+Sprite Rows(Sprite sprite, float top, float bottom) {
+    const float v0 = sprite.uv.y + sprite.uv.height * (1 - bottom / REFERENCE_HEIGHT);
+    const float v1 = sprite.uv.y + sprite.uv.height * (1 - top / REFERENCE_HEIGHT);
+    sprite.uv = {sprite.uv.x, v0, sprite.uv.width, v1 - v0};
+    sprite.pixelSize.y *= (bottom - top) / REFERENCE_HEIGHT;
+    return sprite;
+}
+}  // namespace
+
+GameObject& SceneKit::Paper(const std::string& name, GameObject* parent) {
+    GameObject& paper = Fill(name, parent);
+    const Sprite sheet = Art("ui/paper.png");
+    const float half = REFERENCE_HEIGHT / 2, bottomRows = REFERENCE_HEIGHT - PAPER_BAND_BOTTOM;
+    auto part = [&](const char* partName, float top, float bottom) -> Image& {
+        GameObject& o =
+            Node(partName, &paper, {0, half - (top + bottom) / 2}, {REFERENCE_WIDTH, bottom - top});
+        Image& image = o.AddComponent<Image>();
+        image.SetSprite(Rows(sheet, top, bottom));
+        image.SetRaycastTarget(false);
+        return image;
+    };
+    PinTop(part("Top", 0, PAPER_BAND_TOP).gameObject());
+    PinBottom(part("Bottom", PAPER_BAND_BOTTOM, REFERENCE_HEIGHT).gameObject());
+    RectTransform& band = part("Band", PAPER_BAND_TOP, PAPER_BAND_BOTTOM).transform();
+    band.SetAnchors({0.5f, 0}, {0.5f, 1});
+    band.SetSizeDelta({REFERENCE_WIDTH, -(PAPER_BAND_TOP + bottomRows)});
+    band.SetAnchoredPosition({0, (bottomRows - PAPER_BAND_TOP) / 2});
+    return paper;
+}
+
 Sprite SceneKit::Art(const std::string& art) {
     if (!textures_) return {};
     return textures_->Load(art);

@@ -48,6 +48,10 @@ class SceneKit {
     // It keeps its place in the 1080x1920 design.
     GameObject& PinTop(GameObject& object);
     GameObject& PinBottom(GameObject& object);
+    // The sheet of paper the play and room screens sit on, over the whole design height: its
+    // top and bottom keep their design distance from the screen's edges like the pinned bars
+    // and buttons, and a plain band across its middle stretches between them.
+    GameObject& Paper(const std::string& name, GameObject* parent);
 
     GameObject& Node(const std::string& name, GameObject* parent, Vec2 position = {}, Vec2 size = {100, 100});
     // A node stretched over its parent.

@@ -175,7 +175,7 @@ void BuildRoomScreen(SceneKit& kit, GameObject& root, RoomManager& rooms, const 
     panel.transform().StretchToParent();  // the whole safe area, so that its top bar can be pinned
     kit.Modal(panel);
     kit.Backdrop("Desk", &panel, "ui/desk.png", false);
-    kit.Picture("Background", &panel, "ui/paper.png", {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    kit.Paper("Background", &panel);
     TopBar top = BuildRoomTopBar(kit, panel);
 
     GameObject& room = kit.Node("RoomItemsPanel", &panel, ROOM_AT, {ROOM_WIDTH, ROOM_HEIGHT});
