@@ -14,6 +14,7 @@
 #include "platform/render_device.h"
 #include "platform/window.h"
 #include "scenes/scenes.h"
+#include "scenes/showcase.h"
 
 namespace vindrel {
 
@@ -137,6 +138,10 @@ void AppHost::Open(RenderDevice* device) {
     events_ = std::make_unique<EventSystem>(*world_);
     world_->AddSystem(events_.get());
     RegisterScenes(*world_);
+#ifndef __EMSCRIPTEN__
+    // Opened with --scene; the web page cannot ask for it, so the module leaves it out.
+    RegisterShowcaseScene(*world_);
+#endif
 }
 
 void AppHost::AdvanceClock(double seconds) {

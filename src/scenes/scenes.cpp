@@ -5,7 +5,6 @@
 #include "engine/world.h"
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
-#include "scenes/showcase.h"
 
 namespace vindrel {
 
@@ -19,7 +18,6 @@ std::vector<std::string> FirstFramePictures(const std::string& scene) {
 void RegisterScenes(World& world) {
     world.RegisterScene("LoadingScene", BuildLoadingScene);
     world.RegisterScene("GameScene", BuildGameScene);
-    RegisterShowcaseScene(world);
 }
 
 }  // namespace vindrel
