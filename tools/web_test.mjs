@@ -11,7 +11,8 @@
 // screen and a hidden page issue no WebGL draw, a day's coins survive a reload before 下一关,
 // portrait, landscape and 320x568 pages show the desk to their corners (landscape with a hint to
 // turn the phone, and playable), a notched phone keeps the top bar and the bottom buttons in
-// its safe area, and nothing dark shows from the first paint to the game scene.
+// its safe area, nothing dark shows from the first paint to the game scene, and a browser
+// without WebGL is told in Chinese what to do.
 // The server serves a copy of SITE_DIR (the update is published into it).
 //   node tools/web_test.mjs [SITE_DIR] [ARTEFACT_DIR]
 // Screenshots go to ARTEFACT_DIR (build/web-test by default).
@@ -469,9 +470,33 @@ try {
     }
   }
   await arriving;
-  await fresh.close();
+  await watch.close();
   if (!sawGame) throw new Error(`the game scene never came in ${looks} looks`);
   pass(`nothing dark on the way in (${looks} looks from the first paint to the game scene)`);
+
+  // Without WebGL, whether the page's own check finds none or the game's canvas gets none, the
+  // player reads what to do in Chinese and the game does not start.
+  for (const [what, refused] of [['a browser without WebGL', 'any'], ['a canvas that gives the game no WebGL', 'canvas']]) {
+    const bare = await fresh.context.newPage();
+    await bare.addInitScript((which) => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        if (/webgl/.test(kind) && (which === 'any' || this.id === 'canvas')) return null;
+        return original.call(this, kind, ...rest);
+      };
+    }, refused);
+    await bare.goto(url);
+    await waitFor(bare, () => 'error' in window.vindrel.events, null, 60000, `${what}: the start to fail`);
+    const message = await bare.textContent('#status');
+    const shown = await bare.evaluate(() => !document.getElementById('loading').classList.contains('done'));
+    if (!message.includes('WebGL') || !message.includes('刷新本页') || !shown || /[A-Za-z]{3,} [a-z]{3,}/.test(message.replace(/WebGL|Chrome|Edge|Firefox|Safari/g, '')))
+      throw new Error(`${what}: the page says "${message}" (shown ${shown})`);
+    if (await bare.evaluate(() => 'game-frame' in window.vindrel.events)) throw new Error(`${what}: the game started`);
+    await bare.screenshot({ path: join(artefacts, `no-webgl-${refused}.png`) });
+    await bare.close();
+  }
+  await fresh.close();
+  pass('without WebGL the page says in Chinese what to do, whether its own check or the game finds none');
 
   if (problems.length) throw new Error(problems.join('\n'));
   pass('no page errors');
