@@ -4,6 +4,7 @@
 
 #include "engine/render/texture_library.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/fit_screen.h"
 #include "engine/world.h"
 #include "game/config/remote_config_data_store.h"
 #include "game/foundation/cleared_stage_level.h"
@@ -17,6 +18,8 @@
 namespace vindrel {
 
 namespace {
+
+constexpr Color LOADING_PAPER = {0xFF / 255.f, 0xF3 / 255.f, 0xDC / 255.f, 1};  // loading_bg.svg's ground
 
 // The pictures of the day the game scene opens on, found as the stage flow finds them (a
 // record that the flow leaves out may make this a day it does not play: then they are merely
@@ -51,7 +54,14 @@ void BuildLoadingScene(World& world) {
     RegisterTiledMaterial(world);
     Canvas& canvas = kit.MakeCanvas();
     GameObject* root = &canvas.gameObject();
-    kit.Backdrop("Background", root, LOADING_PICTURES[0]);
+    // The picture's plain paper covers the window; the picture itself stays at the design's size
+    // and place, so its mascot keeps its place between the title and the bar on any shape.
+    GameObject& paper = kit.Node("Paper", root);
+    paper.AddComponent<FitScreen>().keepAspect = false;
+    Image& ground = paper.AddComponent<Image>();
+    ground.SetColor(LOADING_PAPER);
+    ground.SetRaycastTarget(false);
+    kit.Picture("Background", root, LOADING_PICTURES[0], {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
     // The title over the background's box (110, 490) 870 x 240, with its Japanese version.
     Image& title = kit.Picture("Telop", root, LOADING_PICTURES[1], {5, 350}, {870, 240});
     TelopLocalization& telop = title.gameObject().AddComponent<TelopLocalization>();
