@@ -23,7 +23,9 @@ void DiamondAnimator::PlayAnimation(int prevCount, int nextCount) {
             coin->transform().SetPosition(s);
             coin->SetActive(true);
         } else {
-            coin = &world().Instantiate(*From, gameObject().parent());
+            // Under the animator, at its place in the drawing order: a panel opened while the
+            // coins fly (the stage list) covers them.
+            coin = &world().Instantiate(*From, &gameObject());
             coin->transform().SetPosition(s);
             coin->transform().SetRotation(0);
             coin->SetActive(true);

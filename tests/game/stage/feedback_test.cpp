@@ -23,13 +23,15 @@ TEST_F(FeedbackTest, CoinsPayOneCoinPerLandingAndEndOnce) {
     auto& anim = holder.AddComponent<DiamondAnimator>();
     anim.From = Ref<GameObject>(&from);
     anim.Target = Ref<GameObject>(&target);
+    GameObject& panel = world.CreateObject("Panel", &canvas);  // built after the coins: drawn over them
 
     std::vector<int> seen;
     Subscription s = wallet.Coin.Subscribe([&](int c) { seen.push_back(c); });
     int ends = 0;
     Subscription e = anim.OnAnimEnd().Subscribe([&](Unit) { ++ends; });
     anim.PlayAnimation(37, 47);
-    EXPECT_EQ(canvas.childCount(), 13u) << "ten copies of From fill the empty slots";
+    EXPECT_EQ(holder.childCount(), 10u) << "ten copies of From fill the empty slots";
+    EXPECT_EQ(canvas.GetChild(canvas.childCount() - 1), &panel) << "no coin flies over a later panel";
     runner.RunSeconds(3);
     EXPECT_EQ(seen, (std::vector<int>{37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47}));
     EXPECT_EQ(ends, 1);
@@ -40,7 +42,7 @@ TEST_F(FeedbackTest, CoinsPayOneCoinPerLandingAndEndOnce) {
     anim.PlayAnimation(47, 57);
     runner.RunSeconds(3);
     EXPECT_EQ(wallet.Coin.Value(), 57);
-    EXPECT_EQ(canvas.childCount(), 13u);
+    EXPECT_EQ(holder.childCount(), 10u);
     EXPECT_EQ(ends, 2);
 }
 
