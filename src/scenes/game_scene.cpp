@@ -72,7 +72,6 @@ void BuildGameScene(World& world) {
     SkinGetPanel& skinGet = BuildSkinGetPanel(kit, root);
     BuildSettingsPanel(kit, root, settingsOpen);
     CollectionRefs collection = BuildCollection(kit, root, collectionOpen);
-    StageListManager& stageList = BuildStageList(kit, root, stageListOpen);
 
     ManagerRefs managers = BuildManagers(world);
     SetUpPenSkins(kit, managers.skins, *cursors.pencil.GetComponent<Image>(), collection.openButtonPen);
@@ -80,6 +79,9 @@ void BuildGameScene(World& world) {
     BuildRoomScreen(kit, root, managers.rooms, roomButton);  // over every other panel
     // The page turn between days, over every screen: its leaf is a capture of the whole screen.
     BookRefs book = BuildBook(kit, root, canvas);
+    // The stage list opens from the day label, during a turn too: over the leaf, which turns on
+    // beneath its dimming instead of carrying a copy of the open list across it.
+    StageListManager& stageList = BuildStageList(kit, root, stageListOpen);
     GDPRManager& consent = BuildConsentPanel(kit, root);  // over the room screen too
     BuildNetworkWarning(world);                           // over everything, on its own canvas
     std::vector<ImageSetModel> models = BuildStageRecords(kit, area);
