@@ -93,8 +93,9 @@ int RunValidateStages(int argc, char** argv) {
     std::string assetRoot;
     if (!ParseAssetRootOption(argc, argv, "validate-stages", assetRoot)) return 2;
     std::vector<int> listed;
+    std::vector<std::string> leftOut;  // entries of the index that are no stage id
     std::string problem;
-    if (!ReadStageIndex(assetRoot, listed, problem)) {
+    if (!ReadStageIndex(assetRoot, listed, problem, &leftOut)) {
         std::fprintf(stderr, "validate-stages: %s\n", problem.c_str());
         return 1;
     }
@@ -129,6 +130,10 @@ int RunValidateStages(int argc, char** argv) {
     };
 
     int failures = 0;
+    for (const std::string& why : leftOut) {
+        ++failures;
+        std::printf("index FAILED: stages/index.json %s\n", why.c_str());
+    }
     const std::vector<ImageSetModel>& models = stage.ImageSetModelList();
     std::unordered_set<int> loaded;  // looked up once per listed stage: the check stays linear
     for (const ImageSetModel& m : models) loaded.insert(m.Id);
@@ -177,7 +182,7 @@ int RunValidateStages(int argc, char** argv) {
             std::printf("stage %03d FAILED: %s\n", model.Id, all.c_str());
         }
     }
-    std::printf("%zu stages, %d failed\n", listed.size(), failures);
+    std::printf("%zu stages, %d failed\n", listed.size() + leftOut.size(), failures);
     return failures == 0 ? 0 : 1;
 }
 

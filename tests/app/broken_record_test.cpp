@@ -58,7 +58,20 @@ TEST_F(BrokenRecordTest, TheValidatorNamesTheFileAndFieldAndFails) {
                  "text} (it is a text)"),
         std::string::npos)
         << out;
-    EXPECT_NE(out.find("2 stages, 1 failed"), std::string::npos) << out;
+    EXPECT_NE(out.find("index FAILED: stages/index.json lists 4294967297, which is no stage id (a whole "
+                       "number from 1 to 2147483647)"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("3 stages, 2 failed"), std::string::npos) << out;
+
+    // An index entry that is no stage id fails the validator on its own.
+    std::ofstream(root + "/stages/index.json") << R"({"stages": [1, "2"]})";
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunValidateStages(3, argv), 1);
+    const std::string indexOnly = ::testing::internal::GetCapturedStdout();
+    Logger::Get().SetStderr(true);
+    EXPECT_NE(indexOnly.find("index FAILED: stages/index.json lists \"2\""), std::string::npos) << indexOnly;
+    EXPECT_NE(indexOnly.find("2 stages, 1 failed"), std::string::npos) << indexOnly;
 }
 
 TEST_F(BrokenRecordTest, TheGameLeavesTheBrokenRecordsOutWithTheirReasons) {

@@ -312,7 +312,8 @@ bool ParseStageRecord(const std::string& text, StageRecord& out, std::string& er
     return true;
 }
 
-bool ReadStageIndex(const std::string& assetRoot, std::vector<int>& ids, std::string& problem) {
+bool ReadStageIndex(const std::string& assetRoot, std::vector<int>& ids, std::string& problem,
+                    std::vector<std::string>* leftOut) {
     ids.clear();
     const std::string path = assetRoot + "/stages/index.json";
     const char* expected = "it should hold {\"stages\": [1, 2, ...]}, the ids of the stages to play";
@@ -329,13 +330,14 @@ bool ReadStageIndex(const std::string& assetRoot, std::vector<int>& ids, std::st
     }
     for (const json& id : index["stages"]) {
         int value = 0;
-        if (ParseStageId(id, value))
+        if (ParseStageId(id, value)) {
             ids.push_back(value);
-        else
-            LogError(fmt::format(
-                "stages: {} lists {}, which is no stage id (a whole number from 1 to 2147483647); "
-                "left out",
-                path, id.dump()));
+            continue;
+        }
+        const std::string why =
+            fmt::format("lists {}, which is no stage id (a whole number from 1 to 2147483647)", id.dump());
+        LogError(fmt::format("stages: {} {}; left out", path, why));
+        if (leftOut) leftOut->push_back(why);
     }
     if (ids.empty()) {
         problem = fmt::format("{} lists no stages; {}", path, expected);

@@ -58,8 +58,11 @@ bool ParseStageRecord(const std::string& json, StageRecord& out, std::string& er
                       std::vector<std::string>* layerProblems = nullptr);
 // The stage ids listed in `assetRoot`/stages/index.json. False, with what is wrong (which file
 // and what it should hold), when the index is missing, unreadable or lists no stage: the game
-// has nothing to play then, so its entry points refuse to start on it.
-bool ReadStageIndex(const std::string& assetRoot, std::vector<int>& ids, std::string& problem);
+// has nothing to play then, so its entry points refuse to start on it. An entry that is no
+// stage id is logged and left out; each is also added to `leftOut` when given (the validator
+// fails on them).
+bool ReadStageIndex(const std::string& assetRoot, std::vector<int>& ids, std::string& problem,
+                    std::vector<std::string>* leftOut = nullptr);
 // Every valid record listed in the index under `assetRoot`, in index order. Bad records are
 // logged and left out; an index that ReadStageIndex refuses gives an empty list and a log error.
 std::vector<StageRecord> LoadStageCatalog(const std::string& assetRoot);
