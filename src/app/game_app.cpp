@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -55,12 +56,25 @@ bool WriteText(const std::string& what, const std::string& path, const std::stri
     return bool(out);
 }
 
-// Where a replay's output event writes: inside `outDir` (the parser keeps files relative and
-// free of ".."), its folders made as needed.
+// Where a replay's output event writes: inside `outDir`, its folders made as needed. The parser
+// keeps files relative and free of ".."; a symbolic link on the way (in the folder the replay
+// came with) could still lead elsewhere, so such a file is refused: "" and a log line, which
+// the writers report as an output that could not be written.
 std::string ReplayOutputPath(const std::string& outDir, const std::string& file) {
-    const std::filesystem::path path = std::filesystem::path(outDir) / file;
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
+    fs::create_directories(outDir, ec);
+    const fs::path base = fs::weakly_canonical(outDir, ec);
+    const fs::path path = fs::path(outDir) / file;
+    const fs::path folder = fs::weakly_canonical(path.parent_path(), ec);
+    const bool inside =
+        !ec && std::mismatch(base.begin(), base.end(), folder.begin(), folder.end()).first == base.end();
+    if (!inside || fs::is_symlink(path, ec)) {
+        LogError("replay: " + file + " leads outside the output folder " + outDir +
+                 " through a symbolic link; not written");
+        return "";
+    }
+    fs::create_directories(path.parent_path(), ec);
     return path.string();
 }
 

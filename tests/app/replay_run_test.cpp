@@ -87,6 +87,21 @@ TEST_F(ReplayRunTest, OutputsGoInsideTheOutputFolderAndUnwritableOnesFailTheRun)
     const test::CommandOutcome r = Game({"--replay", replay, "--out-dir", tmp_ + "/file"});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("dump-state: cannot write " + tmp_ + "/file/s.json"), std::string::npos) << r.err;
+
+    // Symbolic links in the output folder that lead out of it: to a folder, and as the file.
+    fs::create_directories(tmp_ + "/linked/elsewhere");
+    fs::create_directory_symlink(tmp_ + "/linked/elsewhere", tmp_ + "/replays/shots2");
+    fs::create_symlink(tmp_ + "/linked/s.json", tmp_ + "/replays/s2.json");
+    const std::string linked = Replay("replays/linked.jsonl",
+                                      "{\"t\":0.1,\"type\":\"dump-state\",\"file\":\"s2.json\"}\n"
+                                      "{\"t\":0.2,\"type\":\"screenshot\",\"file\":\"shots2/a.png\"}\n"
+                                      "{\"t\":0.3,\"type\":\"dump-state\",\"file\":\"shots2/s.json\"}\n");
+    const test::CommandOutcome l = Game({"--replay", linked});
+    EXPECT_EQ(l.code, 1);
+    EXPECT_NE(l.err.find("replay: shots2/a.png leads outside the output folder"), std::string::npos) << l.err;
+    EXPECT_NE(l.err.find("replay: s2.json leads outside the output folder"), std::string::npos) << l.err;
+    EXPECT_TRUE(fs::is_empty(tmp_ + "/linked/elsewhere"));
+    EXPECT_FALSE(fs::exists(tmp_ + "/linked/s.json"));
 }
 
 // The Showcase, like the game scene, ends 2 s after its replay's last event, which it plays.
