@@ -146,6 +146,7 @@ void BookInfinity::UpdateBookRTLToPoint(Vec3 followLocation) {
     PutUnder(Left.Page, clip);
     if (Left.Page) Left.Page->SetAsFirstSibling();
     PutUnder(shadow, Right.Page);
+    FadeCastShadow(ebl);
 }
 
 void BookInfinity::UpdateBookLTRToPoint(Vec3 followLocation) {
@@ -181,6 +182,16 @@ void BookInfinity::UpdateBookLTRToPoint(Vec3 followLocation) {
     PutUnder(Right.Page, clip);
     if (Right.Page) Right.Page->SetAsFirstSibling();
     PutUnder(shadow, Left.Page);
+    FadeCastShadow(ebr);
+}
+
+void BookInfinity::FadeCastShadow(Vec3 landing) {
+    if (!CastShadow) return;
+    // Over the last fifth of the corner's way across the book (the last moves of a forward tween).
+    const float fade = 0.2f * PlanarDistance(ebl, ebr);
+    Color color = CastShadow->color();
+    color.a = fade > 0 ? std::clamp(PlanarDistance(c, landing) / fade, 0.f, 1.f) : 1.f;
+    CastShadow->SetColor(color);
 }
 
 void BookInfinity::Update() {

@@ -42,6 +42,9 @@ class BookInfinity : public Component {
     Ref<Image> NextPageClip;
     Ref<Image> Shadow;
     Ref<Image> ShadowLTR;
+    // Optional: the shadow the leaf casts on the page beneath. It fades out over the last
+    // stretch of the corner's way, so the leaf's landing does not end it at full strength.
+    Ref<Image> CastShadow;
     BookPage Left, LeftNext, Right, RightNext;
     EventStream<Unit> OnFlip;  // a turn completed forward and was cleaned up
 
@@ -85,6 +88,7 @@ class BookInfinity : public Component {
   private:
     void SetUp();
     void ShowMasks(bool shown);
+    void FadeCastShadow(Vec3 landing);
     void CaptureScreen();
     void ReleaseCapture();
     Vec3 OutOfBook(Vec3 book) const;

@@ -58,9 +58,9 @@ BookRefs BuildBook(SceneKit& kit, GameObject& root, Canvas& canvas) {
     book.RightNext = Page(kit, panel, "RightNext", {0, -PAGE_H / 2}, {}, clear);
     Image& next = Mask(kit, panel, "NextPageClip", {0, 0.12f});
     // The lifted leaf's shadow on the day beneath, along the fold.
-    kit.Picture("FoldShadow", &next.gameObject(), "ui/page_cast_shadow.png", {})
-        .transform()
-        .StretchToParent();
+    Image& cast = kit.Picture("FoldShadow", &next.gameObject(), "ui/page_cast_shadow.png", {});
+    cast.transform().StretchToParent();
+    book.CastShadow = Ref<Image>(&cast);
     book.NextPageClip = Ref<Image>(&next);
     book.ClippingPlane = Ref<Image>(&Mask(kit, panel, "ClippingPlane", {1, 0.35f}));
     book.Left = Page(kit, panel, "Left", {0, -PAGE_H / 2}, {}, palette::WHITE);

@@ -152,6 +152,31 @@ TEST_F(BookTest, RightToLeftLayoutFoldsTheLeafAlongTheBisectorAndKeepsThePagesBe
     EXPECT_EQ(Of(book->LeftNext).GetSiblingIndex(), 0);
 }
 
+// The shadow cast on the page beneath is full while the leaf is up and fades over the corner's
+// last stretch, to nothing where it lands, either way.
+TEST_F(BookTest, TheCastShadowFadesAsTheCornerLands) {
+    Build();
+    Image& cast = Shade("Cast");
+    book->CastShadow = Ref<Image>(&cast);
+    runner.Frame();
+    struct Case {
+        bool rtl;
+        Vec3 follow;
+        float alpha;
+    };
+    // The fade runs over 240 (a fifth of the corners' 1200 apart).
+    for (Case k :
+         {Case{true, {300, -200, 0}, 1}, Case{true, {-480, -400, 0}, 0.5f}, Case{true, {-600, -400, 0}, 0},
+          Case{false, {-300, -200, 0}, 1}, Case{false, {540, -400, 0}, 0.25f}}) {
+        SCOPED_TRACE(k.follow.x);
+        if (k.rtl)
+            book->UpdateBookRTLToPoint(k.follow);
+        else
+            book->UpdateBookLTRToPoint(k.follow);
+        EXPECT_NEAR(cast.color().a, k.alpha, 1e-4f);
+    }
+}
+
 TEST_F(BookTest, LeftToRightLayoutMirrorsTheSteps) {
     Build();
     runner.Frame();
