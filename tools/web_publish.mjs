@@ -7,13 +7,14 @@
 // - The page (PAGE_DIR/index.html) gets the page script inlined (one round trip less before
 //   the downloads start), the build's names (window.vindrelBuild) and preload links, so the
 //   module, its script and the data download in parallel from the first byte of the page.
-// - The service worker (PAGE_DIR/sw.js) gets the build's version and its shell list; the
-//   manifest and the icons (ICON_DIR, baked from web/icon.svg) are copied.
+// - The service worker (PAGE_DIR/sw.js) gets the build's version (a hash of the shell and of
+//   every file below SITE_DIR/assets) and its shell list; the manifest and the icons
+//   (ICON_DIR, baked from web/icon.svg) are copied.
 // - Every text and wasm file gets precompressed siblings: X.br (brotli, quality 11) and X.gz
 //   (gzip -9), rewritten only when X changed.
 import { createHash } from 'node:crypto';
 import { copyFileSync, existsSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { basename, extname, join } from 'node:path';
+import { basename, extname, join, relative } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const [linkDir, pageDir, iconDir, site] = process.argv.slice(2);
@@ -50,12 +51,16 @@ const icons = readdirSync(iconDir).filter((n) => n.endsWith('.png') || n.endsWit
 for (const name of icons) put(join(site, name), readFileSync(join(iconDir, name)));
 put(join(site, 'manifest.webmanifest'), readFileSync(join(pageDir, 'manifest.webmanifest')));
 
-// The version covers everything the shell holds, so any change installs a fresh cache.
+// The version covers everything the shell holds and every file the game fetches later (the
+// pictures and sounds keep their names when they change, and the worker serves them from the
+// version's cache), so any change installs a fresh cache.
 const shell = ['./', ...Object.values(build.files), 'manifest.webmanifest', ...icons];
 const template = readFileSync(join(pageDir, 'index.html'), 'utf8');
 const pageScript = readFileSync(join(pageDir, 'vindrel_page.js'), 'utf8');
 const versionHash = createHash('sha256');
 for (const part of [template, pageScript, ...shell.slice(1).map((n) => readFileSync(join(site, n)))]) versionHash.update(part);
+const fetchedLater = existsSync(join(site, 'assets')) ? walk(join(site, 'assets')).filter((f) => !/\.(br|gz)$/.test(f)).sort() : [];
+for (const file of fetchedLater) versionHash.update(`${relative(site, file)}\n`).update(readFileSync(file));
 build.version = versionHash.digest('hex').slice(0, 12);
 
 const preloads = [

@@ -20,6 +20,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { crc32 } from 'node:zlib';
 import { countGlCalls, drawRate, firstDayTransfer, launch, meterNetwork, pngPixels, pretendHidden, waitFor } from './web_lib.mjs';
 import { startServer } from './web_serve.mjs';
 
@@ -278,14 +279,20 @@ try {
   await context.setOffline(false);
   pass(`offline after the first visit, a reload plays: day ${offlineDay} solved and day ${offlineDay + 1} set up from the cache`);
 
-  // An update: the page changes and the build publishes a new version into the served site.
-  // The next visit installs the new worker, whose cache replaces the old one as a whole.
+  // An update that changes only a picture (its name stays): the build publishes a new version
+  // into the served site, the next visit installs the new worker, whose cache replaces the old
+  // one as a whole, and the picture comes new, not from the old cache.
   const oldVersion = await page.evaluate(() => window.vindrel.build.version);
-  const changedPage = mkdtempSync(join(tmpdir(), 'vindrel-page-'));
-  cpSync('web', changedPage, { recursive: true });
-  writeFileSync(join(changedPage, 'index.html'), readFileSync('web/index.html', 'utf8') + '<!-- an update -->\n');
-  execFileSync(process.execPath, ['tools/web_publish.mjs', join(site, '..', 'link'), changedPage, join(site, '..', 'web-icons'), served]);
-  rmSync(changedPage, { recursive: true, force: true });
+  const changedArt = 'assets/stages/192/before.png';
+  const art = readFileSync(join(served, changedArt));
+  const note = Buffer.concat([Buffer.from('tEXt'), Buffer.from('Comment\0retouched')]);
+  const chunk = Buffer.alloc(note.length + 8);
+  chunk.writeUInt32BE(note.length - 4, 0);
+  note.copy(chunk, 4);
+  chunk.writeUInt32BE(crc32(note), note.length + 4);
+  const retouched = Buffer.concat([art.subarray(0, art.length - 12), chunk, art.subarray(art.length - 12)]);  // before IEND
+  writeFileSync(join(served, changedArt), retouched);
+  execFileSync(process.execPath, ['tools/web_publish.mjs', join(site, '..', 'link'), 'web', join(site, '..', 'web-icons'), served]);
   await page.reload();
   await waitFor(page, () => window.vindrel && 'game-frame' in window.vindrel.events, null, 60000, 'the updated game');
   const newVersion = await page.evaluate(() => window.vindrel.build.version);
@@ -302,7 +309,9 @@ try {
     return Promise.all(['./', files.wasm, files.data, files.js].map(async (f) => !!(await cache.match(f))));
   }, await page.evaluate(() => window.vindrel.build.files));
   if (shellKept.includes(false)) throw new Error(`the new cache lacks part of the shell: ${shellKept}`);
-  pass(`an update replaces the cache as a whole (${oldVersion} -> ${newVersion}, caches ${cacheNames.join(', ')})`);
+  const artNow = await page.evaluate(async (path) => Array.from(new Uint8Array(await (await fetch(path)).arrayBuffer())), changedArt);
+  if (!Buffer.from(artNow).equals(retouched)) throw new Error(`after the update ${changedArt} still comes as before (${artNow.length} bytes)`);
+  pass(`an update of one picture replaces the cache as a whole and brings the picture new (${oldVersion} -> ${newVersion}, caches ${cacheNames.join(', ')})`);
 
   // Reminders: a hidden page schedules eight, kept in the browser's storage; a page opened from
   // one of them (?from-notification=ID) counts the opening once.

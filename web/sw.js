@@ -7,7 +7,8 @@
 // - The page (navigations): the network first, so an update is seen at once; the cached page
 //   when offline.
 // - Everything else of ours (content-hashed files, stage pictures): the cache first, else the
-//   network, and what comes back is cached ("caches the rest as it is fetched"). The page's
+//   network, and what comes back is cached; but a picture asked for by a page of another build
+//   (X-Vindrel-Version) comes from the network, uncached. The page's
 //   picture fetcher also writes what it fetched into the same cache (web_asset_fetcher.cpp),
 //   so the first days' pictures are kept even when they arrived before this worker took over.
 'use strict';
@@ -52,6 +53,13 @@ self.addEventListener('fetch', function (event) {
           .then(function (page) { return page || Response.error(); });
       });
     }));
+    return;
+  }
+  // A page of another build (new, while this older worker still serves it) gets the network's
+  // files, not this build's, and they are not kept here: its own worker keeps them.
+  var asking = request.headers.get('X-Vindrel-Version');
+  if (asking && asking !== self.vindrelBuild.version) {
+    event.respondWith(fetch(request));
     return;
   }
   event.respondWith(cached(request).then(function (hit) { return hit || fetchAndKeep(request); }));

@@ -39,7 +39,11 @@ EM_JS(void, web_fetch_setup, (const char* baseUrl, const char* fsRoot), {
             if (isUrgent) f.urgentActive++;
             (function(path, isUrgent) {
                 var url = f.base + path;
-                fetch(url).then(function(response) {
+                // The build asking, so a worker of another build (the one that served this page
+                // before an update) gets it from the network instead of its own older files.
+                var build = window.vindrelBuild;
+                var asking = build && build.version !== "dev" ? { headers: { "X-Vindrel-Version": build.version } } : {};
+                fetch(url, asking).then(function(response) {
                     if (!response.ok) throw new Error("HTTP " + response.status);
                     f.keep(url, response.clone());
                     return response.arrayBuffer();
