@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
+#include "engine/ui/fit_screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/outline.h"
@@ -255,9 +256,13 @@ void BuildShowcase(World& w) {
     GameObject& canvas = w.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     canvas.transform().SetSize({REFERENCE_WIDTH, REFERENCE_HEIGHT});
-    Image& background = Picture(w, canvas, "Background", "ui/background.png", {}, {});
-    background.transform().StretchToParent();
-    background.SetRaycastTarget(false);
+    // The desk covers the window; the sheet on it keeps the design's size under the design's
+    // layout, on a tall or a landscape window too.
+    Image& desk = Picture(w, canvas, "Desk", "ui/desk.png", {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    desk.gameObject().AddComponent<FitScreen>();
+    desk.SetRaycastTarget(false);
+    Picture(w, canvas, "Background", "ui/background.png", {}, {REFERENCE_WIDTH, REFERENCE_HEIGHT})
+        .SetRaycastTarget(false);
 
     // Top bar: the day plate, the gift progress and the coin counter.
     GameObject& day = Picture(w, canvas, "DayPlate", "ui/day_plate.png", {0, 830}, {400, 130}).gameObject();
