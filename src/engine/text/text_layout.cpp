@@ -87,8 +87,17 @@ TextLayout LayoutText(const FontAtlas& font, std::string_view utf8, const TextSe
     const float size = settings.fontSize > 0 ? settings.fontSize : 0.0f;
     layout.scale = size / font.BaseSize();
     const std::vector<char32_t> text = DecodeUtf8(utf8);
+    const bool wrap = settings.wrap && !settings.shrinkToFit;
+    std::vector<Line> lines = BreakLines(font, text, layout.scale, wrap ? box.width : 0.0f);
+    if (settings.shrinkToFit && box.width > 0) {
+        float widest = 0;
+        for (const Line& line : lines) widest = std::max(widest, line.width);
+        if (widest > box.width) {
+            layout.scale *= box.width / widest;
+            lines = BreakLines(font, text, layout.scale, 0.0f);
+        }
+    }
     const float scale = layout.scale;
-    const std::vector<Line> lines = BreakLines(font, text, scale, settings.wrap ? box.width : 0.0f);
     layout.lineCount = static_cast<int>(lines.size());
     const float lineHeight = font.LineHeight() * scale * settings.lineSpacing;
     const float blockHeight =

@@ -28,6 +28,9 @@ struct TextSettings {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;  // off: lines break only at newlines
     float lineSpacing = 1.0f;
+    // On: lines break only at newlines, and text wider than the rectangle is drawn at the
+    // smaller size that fits its width (a counter that must stay on its plate).
+    bool shrinkToFit = false;
 };
 
 struct GlyphQuad {

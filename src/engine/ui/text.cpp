@@ -35,6 +35,12 @@ void Text::SetWrap(bool wrap) {
     Touch();
 }
 
+void Text::SetShrinkToFit(bool shrink) {
+    if (shrink == settings_.shrinkToFit) return;
+    settings_.shrinkToFit = shrink;
+    Touch();
+}
+
 void Text::Populate(UiPainter& painter) {
     if (text_.empty()) return;
     TextLayout layout = LayoutText(painter.font(), text_, settings_, transform().rect());

@@ -19,6 +19,7 @@ class Text : public Graphic {
     void SetAlignment(TextAnchor anchor);
     void SetLineSpacing(float spacing);
     void SetWrap(bool wrap);
+    void SetShrinkToFit(bool shrink);
     const TextSettings& settings() const { return settings_; }
     void Populate(UiPainter& painter) override;
 

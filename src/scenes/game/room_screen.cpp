@@ -85,6 +85,7 @@ TopBar BuildRoomTopBar(SceneKit& kit, GameObject& panel) {
     Image& icon = kit.Picture("CoinIcon", &panel, "ui/coin.png", {218, 835}, {110, 110});
     Text& coins =
         kit.Label("RoomTotalCoin", &plate.gameObject(), "0", 54, {30, 2}, {200, 90}, palette::WHITE);
+    coins.SetShrinkToFit(true);  // a long count stays on the plate, on one line
     // At the top of the screen, where the play screen's own bar is, however tall the screen.
     for (GameObject* bar :
          {&close.gameObject(), &title.gameObject(), &plate.gameObject(), &icon.gameObject()})

@@ -14,6 +14,7 @@ TopBarRefs BuildTopBar(SceneKit& kit, GameObject& root) {
     Image& coinIcon = kit.Picture("CoinIcon", &root, "ui/coin.png", {218, 835}, {110, 110});
     Text& totalCoinText = kit.Label("TotalCoinText", &coinPlate.gameObject(), "0", 54, {30, 2}, {200, 90},
                                     palette::WHITE, TextAnchor::MiddleCenter);
+    totalCoinText.SetShrinkToFit(true);  // a long count stays on the plate, on one line
     for (Image* bar : {&dayPlate, &coinPlate, &coinIcon}) kit.PinTop(bar->gameObject());
     return {dayText, totalCoinText, coinIcon.gameObject()};
 }

@@ -47,6 +47,27 @@ TEST_F(TextLayoutTest, WrapsBetweenCjkCharactersAndAtSpacesOnly) {
                  1);
 }
 
+// A label that shrinks to fit keeps one line inside its width, aligned as asked, and keeps its
+// size when it fits already.
+TEST_F(TextLayoutTest, ShrinkToFitKeepsALongLineInsideItsWidth) {
+    TextSettings s = At(48, TextAnchor::MiddleCenter);
+    s.shrinkToFit = true;
+    struct Case {
+        const char* text;
+        float width;  // advance 36 each at size 48
+    };
+    for (Case c : {Case{"2147483647", 200}, Case{"214748", 216}, Case{"12", 200}, Case{"你好世界", 100}}) {
+        SCOPED_TRACE(c.text);
+        const Rect box{-c.width / 2, -50, c.width, 100};
+        const TextLayout l = LayoutText(font, c.text, s, box);
+        const float natural = 36.f * float(DecodeUtf8(c.text).size());
+        EXPECT_EQ(l.lineCount, 1);
+        EXPECT_NEAR(l.bounds.width, std::min(natural, c.width), 0.01f);
+        EXPECT_NEAR(l.bounds.x, -l.bounds.width / 2, 0.01f);
+        EXPECT_NEAR(l.scale, 48.f / font.BaseSize() * std::min(1.f, c.width / natural), 1e-5f);
+    }
+}
+
 TEST_F(TextLayoutTest, AlignsLinesInTheirRectangle) {
     const Rect box{100, 200, 400, 300};
     struct Case {
