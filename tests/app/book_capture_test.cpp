@@ -127,6 +127,26 @@ TEST_F(BookCaptureTest, TheLeafCarriesTheFrameOfTheFirstEndOfFrameAndEachTurnRep
     for (const LogCapture::Line& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 
+// On a window taller than the design the leaf is the whole window: what lies beyond the
+// design's box (a top bar pinned to the window's top) turns with the day, not at once.
+TEST_F(BookCaptureTest, OnATallWindowTheLeafCarriesTheWholeWindow) {
+    const int tallHeight = 585;  // 270 x 585: a phone of 19.5:9
+    ASSERT_TRUE(screen->Resize(WIDTH, tallHeight));
+    const Rgba8 red{230, 40, 40, 255}, blue{40, 60, 230, 255};
+    day->SetColor({red.r / 255.f, red.g / 255.f, red.b / 255.f, 1});
+    probes = {{40, tallHeight - 12, {}}, {WIDTH - 3, 2, {}}};  // above the design's box; the lifted corner
+    Settle();
+    pager->FlipRightPage();
+    Frame();
+    day->SetColor({blue.r / 255.f, blue.g / 255.f, blue.b / 255.f, 1});
+    Frame();
+    Frame();
+    ASSERT_TRUE(book->turning());
+    EXPECT_EQ(screen->Device().TextureSize(book->capture()), (IntSize{WIDTH, tallHeight}));
+    EXPECT_TRUE(Is(probes[0].seen, red)) << Describe(probes[0].seen);
+    EXPECT_TRUE(Is(probes[1].seen, blue)) << Describe(probes[1].seen);
+}
+
 // The turn at the top of its arch (20 of the pager's 40 steps) over two days of plain shapes:
 // the solved one in four coloured quarters with a label, so a mirrored or misplaced capture
 // shows, and the next one in stripes beneath.

@@ -42,6 +42,12 @@ void BookInfinity::Start() {
     SetUp();
 }
 
+void BookInfinity::LateUpdate() {
+    // A panel that changed size (a resized or turned window) is measured again between turns.
+    if (BookPanel && !pageDragging && !turning() && !(BookPanel->transform().rect().size() == measured_))
+        SetUp();
+}
+
 void BookInfinity::ShowMasks(bool shown) {
     Show(ObjectOf(ClippingPlane), shown);
     Show(ObjectOf(NextPageClip), shown);
@@ -55,6 +61,7 @@ void BookInfinity::SetUp() {
     float k = canvas ? canvas->scaleFactor() : 1.f;
     if (!(k > 0)) k = 1.f;
     const Vec2 size = BookPanel->transform().rect().size();
+    measured_ = size;
     Show(Left.Page, false);
     Show(Right.Page, false);
     ShowMasks(false);
@@ -72,6 +79,15 @@ void BookInfinity::SetUp() {
     if (ClippingPlane) ClippingPlane->transform().SetSize({2.5f * w, 2 * w + h});
     for (const Ref<Image>& image : {Shadow, ShadowLTR, NextPageClip})
         if (image) image->transform().SetSize({w, h + 0.6f * w});
+    // The pages are the panel's halves, their bottom-left corners on its bottom edge.
+    for (const BookPage* page : {&LeftNext, &Left, &Right, &RightNext}) {
+        if (!page->Page) continue;
+        RectTransform& t = page->Page->transform();
+        t.SetSize({w, h});
+        t.SetPivot({0, 0});
+        t.SetLocalRotation(0);
+        t.SetAnchoredPosition({page == &LeftNext ? -w : 0, -h / 2});
+    }
 }
 
 Vec3 BookInfinity::transformPoint(Vec3 global) const {
@@ -250,12 +266,12 @@ void BookInfinity::CaptureScreen() {
             ui->Invalidate();
             ui->Render();
         }
-        // The game's viewport in target pixels (counted from the bottom), as the renderer draws it.
-        const Rect vp = world().viewport();
+        // The whole window: a page covers it, what the renderer draws around the design's
+        // viewport on a tall or wide window included.
         const Vec2 window = world().windowSize();
-        const IntRect screen{int(vp.x), int(window.y - vp.y - vp.height), int(vp.width), int(vp.height)};
+        const IntRect screen{0, 0, int(window.x), int(window.y)};
         taken = device->CopyToNewTexture(SCREEN_TARGET, screen, TextureFilter::Linear);
-        if (taken && Left.Image) Left.Image->SetSprite({taken, {0, 0, 1, 1}, {vp.width, vp.height}});
+        if (taken && Left.Image) Left.Image->SetSprite({taken, {0, 0, 1, 1}, window});
         if (!taken) LogError("BookInfinity: the screen could not be captured; the leaf shows plain paper");
     } else if (!warnedNoScreen_) {
         warnedNoScreen_ = true;

@@ -2,15 +2,16 @@
 // leaf's bottom corner is pulled to a follow point; the page folds along the perpendicular
 // bisector of the corner and where it lay, the folded-over back shows the paper with a shadow
 // along the fold, and the page beneath shows where the leaf is lifted. It keeps no pages: each
-// right-to-left turn captures the finished frame (a GPU copy, owned here until the next capture
-// replaces it) and shows it on the leaf's front, so the leaf carries the screen as it was while
-// the next screen is prepared beneath. A caller starts a turn; a touch never does.
+// right-to-left turn captures the finished frame of the whole window (a GPU copy, owned here until the next
+// capture replaces it) and shows it on the leaf's front, so the leaf carries the screen as it was while the
+// next screen is prepared beneath. A caller starts a turn; a touch never does.
 //
 // Geometry is in book space: BookPanel's local space, x right, y up, z 0. The panel holds two
 // facing pages of half its width; the spine is at its middle. ClippingPlane and NextPageClip
 // must be RectMasks: the first holds the leaf on the spine side of the fold, the second shows
-// the page beneath on the far side. The page objects are rects with fixed anchors whose pivot
-// is their bottom-left corner; Right and Left are RectMasks themselves, so the fold's shadow
+// the page beneath on the far side. The page objects are rects with fixed anchors, laid out
+// as the panel's halves with their pivot at the bottom-left corner (again whenever the panel
+// changes size between turns); Right and Left are RectMasks themselves, so the fold's shadow
 // stays on the leaf's back. The two masks are shown only while a turn is laid out, so what
 // they hold (a shadow cast on the page beneath, say) never draws while the book is idle.
 #pragma once
@@ -83,6 +84,7 @@ class BookInfinity : public Component {
   protected:
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
@@ -106,6 +108,7 @@ class BookInfinity : public Component {
         OwnedCapture& operator=(const OwnedCapture&) { return *this; }
     };
     OwnedCapture capture_;
+    Vec2 measured_;  // the panel's size SetUp laid the pages out for
     bool warnedNoScreen_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "scenes/game/book.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/fit_screen.h"
 #include "engine/ui/rect_mask.h"
 #include "game/book/book_infinity.h"
 #include "game/book/stage_flip.h"
@@ -43,9 +44,13 @@ Image& Shade(SceneKit& kit, GameObject& parent, const char* name, const char* ar
 }  // namespace
 
 BookRefs BuildBook(SceneKit& kit, GameObject& root, Canvas& canvas) {
+    // The page is the whole window, as the leaf carries a capture of it: on a tall or wide
+    // window too, whatever is pinned beyond the design's box turns with the rest.
     GameObject& holder = kit.Node("Book", &root, {}, {PAGE_W, PAGE_H});
-    // Two facing pages; the spine is on the canvas's left edge.
-    GameObject& panel = kit.Node("BookPanel", &holder, {-PAGE_W / 2, 0}, {2 * PAGE_W, PAGE_H});
+    holder.AddComponent<FitScreen>();
+    // Two facing pages, the right one over the window; the spine is on the window's left edge.
+    GameObject& panel = kit.Node("BookPanel", &holder, {}, {});
+    panel.transform().SetAnchors({-1, 0}, {1, 1});
     const Color clear{1, 1, 1, 0};  // the pages beneath are the live screen itself
     const Sprite paper = kit.Art("ui/page_back.png");
 
