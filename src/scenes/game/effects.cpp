@@ -10,7 +10,8 @@ namespace vindrel {
 namespace {
 
 ParticleSystem& MakeCracker(SceneKit& kit, GameObject& root, const std::string& name, Vec2 at, float aim) {
-    GameObject& o = kit.Node(name, &root, at, {10, 10});
+    // From the sheet's bottom corners, which keep their distance from the screen's bottom.
+    GameObject& o = kit.PinBottom(kit.Node(name, &root, at, {10, 10}));
     o.transform().SetLocalRotation(aim);
     ParticleSystem& p = o.AddComponent<ParticleSystem>();
     p.SetSprite(kit.Art("ui/confetti.png"));
