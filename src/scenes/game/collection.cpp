@@ -81,7 +81,7 @@ CollectionButtonRefs BuildCollectionButton(SceneKit& kit, GameObject& root) {
         kit.PictureButton("CollectionOpenBtn", &root, "ui/btn_collection.png", {-440, 680}, {140, 140});
     kit.PinTop(open.gameObject());
     Image& worn = kit.Picture("WornPen", &open.gameObject(), "pens/classic_worn.png", {8, 22}, {108, 108});
-    kit.Label("Label", &open.gameObject(), "画笔", 34, {0, -54}, {140, 46}, palette::WHITE)
+    kit.Label("Label", &open.gameObject(), "画笔", 36, {0, -54}, {140, 48}, palette::WHITE)
         .gameObject()
         .AddComponent<Outline>()
         .SetEffectColor(palette::INK);

@@ -164,7 +164,7 @@ RoomButtonRefs BuildRoomButton(SceneKit& kit, GameObject& root) {
     // Under the coin counter, across from the collection button.
     Button& open = kit.PictureButton("RoomOpenBtn", &root, "ui/room/btn_room.png", {435, 680}, {140, 140});
     kit.PinTop(open.gameObject());
-    WhiteLabel(kit, open.gameObject(), "Label", "小屋", 38, {0, -54}, {140, 48});
+    WhiteLabel(kit, open.gameObject(), "Label", "小屋", 36, {0, -54}, {140, 48});
     Image& badge = kit.Picture("Badge", &open.gameObject(), "ui/room/badge.png", {50, 50}, {54, 54});
     badge.gameObject().SetActive(false);
     open.gameObject().SetActive(false);
