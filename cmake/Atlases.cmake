@@ -44,3 +44,29 @@ add_custom_command(
   COMMENT "Packing the UI atlases"
   VERBATIM)
 add_custom_target(vindrel_atlases ALL DEPENDS ${vindrel_atlas_manifest})
+
+# Each day's pictures (its before and after pictures, its layers' sprites and the patches under
+# them) get a page of their own in stages/NNN/atlas/, so a day draws from one texture. Unlike
+# the UI's, a day's page is held only while some of its pictures are (the texture library
+# counts them), so days no longer near go with their page. The eraser's reveal is read as a
+# bitmap, never drawn from a page, and stays a file of its own.
+foreach(rel IN LISTS vindrel_stage_jsons)
+  get_filename_component(stage_dir ${rel} DIRECTORY)
+  get_filename_component(folder ${stage_dir} NAME)
+  set(stage_out ${VINDREL_ASSETS_OUTPUT_DIR}/${stage_dir})
+  if(NOT folder MATCHES "^[0-9][0-9][0-9]+$" OR NOT EXISTS ${VINDREL_ASSETS_SOURCE_DIR}/${stage_dir}/before.svg
+     OR NOT EXISTS ${VINDREL_ASSETS_SOURCE_DIR}/${stage_dir}/after.svg)
+    continue()
+  endif()
+  set(manifest ${stage_out}/atlas/atlas.json)
+  add_custom_command(
+    OUTPUT ${manifest}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage_out}/atlas
+    COMMAND vindrel_atlas_packer --root ${VINDREL_ASSETS_OUTPUT_DIR} --out ${stage_out}/atlas
+            --group day ${stage_dir}/before.png ${stage_dir}/after.png --folder ${stage_dir}/layers
+    DEPENDS vindrel_atlas_packer ${stage_out}/before.png ${stage_out}/after.png ${stage_out}/layers.stamp
+    COMMENT "Packing the pictures of ${stage_dir}"
+    VERBATIM)
+  list(APPEND vindrel_stage_atlases ${manifest})
+endforeach()
+add_custom_target(vindrel_stage_atlases ALL DEPENDS ${vindrel_stage_atlases})

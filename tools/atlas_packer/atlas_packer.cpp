@@ -9,7 +9,9 @@
 //
 // usage: vindrel_atlas_packer --root BAKED_DIR --out DIR [--page-width PX] [--max-height PX]
 //                             --group NAME FILE... [--group NAME FILE...]
-//   FILE: a PNG path relative to BAKED_DIR (the name the game loads it by)
+//   FILE: a PNG path relative to BAKED_DIR (the name the game loads it by), or --folder DIR:
+//   every PNG directly in DIR (relative to BAKED_DIR, by name; none if DIR is not there), for
+//   pictures whose names are known only once they are baked (a day's layers)
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -113,6 +115,15 @@ int main(int argc, char** argv) {
             maxHeight = std::atoi(next().c_str());
         } else if (a == "--group") {
             groups.push_back({next(), {}});
+        } else if (a == "--folder" && !groups.empty()) {
+            const std::string folder = next();
+            std::vector<std::string> names;
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(fs::path(root) / folder, ec))
+                if (entry.is_regular_file(ec) && entry.path().extension() == ".png")
+                    names.push_back(folder + "/" + entry.path().filename().string());
+            std::sort(names.begin(), names.end());  // the same page every build
+            groups.back().second.insert(groups.back().second.end(), names.begin(), names.end());
         } else if (!groups.empty() && a.rfind("--", 0) != 0) {
             groups.back().second.push_back(a);
         } else {

@@ -55,35 +55,37 @@ Bitmap Resized(const Bitmap& image, IntSize size) {
 TextureLibrary::TextureLibrary(World& world, RenderDevice* device, std::string assetRoot)
     : world_(world), device_(device), root_(std::move(assetRoot)) {
     world_.AddSystem(this);
-    ReadAtlas();
+    ReadAtlas("atlas", true);
 }
 
-void TextureLibrary::ReadAtlas() {
-    const std::string manifestPath = PathOf("atlas/atlas.json");
+void TextureLibrary::ReadAtlas(const std::string& folder, bool kept) const {
+    atlasFoldersRead_.insert(folder);
+    const std::string manifestPath = PathOf(folder + "/atlas.json");
     std::string text;
     if (!ReadFile(manifestPath, text)) return;  // a tree without atlases
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     auto refuse = [&](const std::string& why) {
         LogWarning("TextureLibrary: " + manifestPath + ": " + why + "; pictures load from their own files");
-        atlas_.clear();
-        atlasPages_.clear();
     };
     if (!j.is_object() || j.value("format", "") != "vindrel-sprite-atlas-1" || !j.contains("pages") ||
         !j["pages"].is_array() || !j.contains("sprites") || !j["sprites"].is_object())
         return refuse("not an atlas manifest");
+    // Nothing of a manifest is used unless all of it is sound.
     std::vector<IntSize> sizes;
+    std::vector<AtlasPage> pages;
     for (const auto& page : j["pages"]) {
         const std::string file = page.is_object() ? page.value("file", "") : "";
         int w = 0, h = 0;
         if (file.empty() || file.find('/') != std::string::npos || file.find("..") != std::string::npos)
             return refuse("bad page name");
-        atlasPages_.push_back("atlas/" + file);
+        pages.push_back({folder + "/" + file, kept});
         // The page as the manifest describes it, or none of it is used.
-        if (!PngSize(PathOf(atlasPages_.back()), w, h) || w != page.value("width", 0) ||
+        if (!PngSize(PathOf(pages.back().path), w, h) || w != page.value("width", 0) ||
             h != page.value("height", 0))
             return refuse(file + " is missing or not the size listed");
         sizes.push_back({w, h});
     }
+    std::map<std::string, AtlasSprite, std::less<>> sprites;
     for (const auto& [name, place] : j["sprites"].items()) {
         if (!place.is_array() || place.size() != 5 ||
             !std::all_of(place.begin(), place.end(),
@@ -95,11 +97,23 @@ void TextureLibrary::ReadAtlas() {
             return refuse("bad place for " + name);
         const float W = float(sizes[page].width), H = float(sizes[page].height);
         // Rows of the manifest count from the top; the page is stored bottom row first.
-        atlas_[name] = {size_t(page), {x / W, 1 - (y + h) / H, w / W, h / H}, {float(w), float(h)}};
+        sprites[name] = {
+            atlasPages_.size() + size_t(page), {x / W, 1 - (y + h) / H, w / W, h / H}, {float(w), float(h)}};
     }
+    atlasPages_.insert(atlasPages_.end(), pages.begin(), pages.end());
+    atlas_.merge(sprites);  // a name listed before keeps its first place
 }
 
 const TextureLibrary::AtlasSprite* TextureLibrary::InAtlas(std::string_view relativePath) const {
+    // stages/NNN/<picture>: that day's manifest, read once.
+    if (relativePath.starts_with("stages/")) {
+        const size_t slash = relativePath.find('/', 7);
+        if (slash != std::string_view::npos && slash > 7) {
+            const std::string_view folder = relativePath.substr(0, slash);
+            const std::string atlasFolder = std::string(folder) + "/atlas";
+            if (!atlasFoldersRead_.count(atlasFolder)) ReadAtlas(atlasFolder, false);
+        }
+    }
     if (atlas_.empty()) return nullptr;
     auto it = atlas_.find(relativePath);
     return it != atlas_.end() ? &it->second : nullptr;
@@ -162,10 +176,7 @@ void TextureLibrary::ExpectLater(std::string relativePath, IntSize size) {
 
 Sprite TextureLibrary::Load(std::string_view relativePath) {
     if (auto it = cache_.find(relativePath); it != cache_.end()) return it->second;
-    if (const AtlasSprite* a = InAtlas(relativePath)) {
-        const Sprite page = Load(atlasPages_[a->page]);
-        return {page.texture, a->uv, a->pixelSize};
-    }
+    if (const AtlasSprite* a = InAtlas(relativePath)) return OnPage(*a, Load(atlasPages_[a->page].path));
     Sprite sprite;
     if (auto held = held_.find(relativePath); held != held_.end()) {
         sprite = held->second.sprite;  // kept from now on; its holders' releases do nothing
@@ -182,7 +193,11 @@ Sprite TextureLibrary::Load(std::string_view relativePath) {
 
 Sprite TextureLibrary::Acquire(std::string_view relativePath) {
     if (auto it = cache_.find(relativePath); it != cache_.end()) return it->second;
-    if (InAtlas(relativePath)) return Load(relativePath);  // its page is kept
+    if (const AtlasSprite* a = InAtlas(relativePath)) {
+        if (atlasPages_[a->page].kept) return Load(relativePath);
+        ++pageHolders_[std::string(relativePath)];
+        return OnPage(*a, Acquire(atlasPages_[a->page].path));  // one hold of the page per hold
+    }
     auto it = held_.find(relativePath);
     if (it == held_.end()) {
         auto ahead = preloaded_.find(relativePath);
@@ -195,7 +210,18 @@ Sprite TextureLibrary::Acquire(std::string_view relativePath) {
 }
 
 void TextureLibrary::Release(std::string_view relativePath) {
-    if (cache_.count(relativePath) || InAtlas(relativePath)) return;
+    if (cache_.count(relativePath)) return;
+    if (const AtlasSprite* a = InAtlas(relativePath)) {
+        if (atlasPages_[a->page].kept) return;
+        auto holders = pageHolders_.find(relativePath);
+        if (holders == pageHolders_.end()) {
+            LogWarning("TextureLibrary: released " + std::string(relativePath) + ", which nobody holds");
+            return;
+        }
+        if (--holders->second == 0) pageHolders_.erase(holders);
+        Release(atlasPages_[a->page].path);
+        return;
+    }
     auto it = held_.find(relativePath);
     if (it == held_.end()) {
         LogWarning("TextureLibrary: released " + std::string(relativePath) + ", which nobody holds");
@@ -209,7 +235,7 @@ void TextureLibrary::Release(std::string_view relativePath) {
 
 void TextureLibrary::Preload(std::string_view relativePath) {
     if (const AtlasSprite* a = InAtlas(relativePath)) {
-        Preload(atlasPages_[a->page]);
+        Preload(atlasPages_[a->page].path);
         return;
     }
     if (!device_ || !prefetch_ || cache_.count(relativePath) || held_.count(relativePath) ||
@@ -230,6 +256,10 @@ bool TextureLibrary::Preloading(const std::string& path) const {
 }
 
 void TextureLibrary::DropPreloaded(std::string_view relativePath) {
+    if (const AtlasSprite* a = InAtlas(relativePath)) {
+        if (!atlasPages_[a->page].kept) DropPreloaded(atlasPages_[a->page].path);  // a day's page
+        return;
+    }
     if (auto it = preloaded_.find(relativePath); it != preloaded_.end()) {
         if (it->second.texture) device_->DestroyTexture(it->second.texture);
         preloaded_.erase(it);
@@ -273,9 +303,9 @@ void TextureLibrary::UploadPreloads() {
 }
 
 size_t TextureLibrary::HeldCount(std::string_view suffix) const {
-    return static_cast<size_t>(std::count_if(held_.begin(), held_.end(), [suffix](const auto& entry) {
-        return std::string_view(entry.first).ends_with(suffix);
-    }));
+    auto matches = [suffix](const auto& entry) { return std::string_view(entry.first).ends_with(suffix); };
+    return static_cast<size_t>(std::count_if(held_.begin(), held_.end(), matches) +
+                               std::count_if(pageHolders_.begin(), pageHolders_.end(), matches));
 }
 
 Vec2 TextureLibrary::PixelSize(std::string_view relativePath, const std::string& file, int width,

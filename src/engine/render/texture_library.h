@@ -13,11 +13,13 @@
 // picture (SetMissingArt) or the checker, with a log error. Art loaded but not drawn yet is
 // fetched in the background; once a draw list shows it (NoteDrawn), ahead of that.
 //
-// Pictures packed into atlas pages at build time (atlas/atlas.json under the asset root, see
-// cmake/Atlases.cmake) load as their part of a page, so a screen's pictures share a texture
-// and are drawn in one batch: the page is loaded once and kept, and Acquire and Release count
-// nothing for them. A manifest that is missing or does not match its pages is not used (each
-// picture then loads from its own file).
+// Pictures packed into atlas pages at build time (see cmake/Atlases.cmake) load as their part
+// of a page, so pictures drawn together share a texture and are drawn in one batch. The UI's
+// pages (atlas/atlas.json under the asset root) are loaded once and kept: Acquire and Release
+// count nothing for their pictures. A day's page (stages/NNN/atlas/atlas.json, read the first
+// time a picture of that folder is asked for) is held while any of its pictures is acquired
+// and goes with the last release, like a picture of its own file. A manifest that is missing
+// or does not match its pages is not used (each picture then loads from its own file).
 //
 // The screen-sized pictures are also baked at half size (half/<path>): a window that shows the
 // design canvas at about half its size draws them from that file, at the pixels it shows them
@@ -60,7 +62,8 @@ class TextureLibrary final : public EngineSystem {
     // Load, counted: each Acquire needs one Release. A path that Load keeps is not counted.
     Sprite Acquire(std::string_view relativePath);
     void Release(std::string_view relativePath);
-    // Textures held through Acquire now: all, or those whose path ends with `suffix`.
+    // Textures held through Acquire now (a day's page counts once); pictures held whose path
+    // ends with `suffix` (each picture of a page too).
     size_t heldCount() const { return held_.size(); }
     size_t HeldCount(std::string_view suffix) const;
     // On disk, or announced with ExpectLater.
@@ -72,7 +75,7 @@ class TextureLibrary final : public EngineSystem {
     // The same for a window of `window` pixels, before any library exists (decoding ahead).
     static std::string FileFor(const std::string& assetRoot, std::string_view relativePath, Vec2 window);
     const std::string& assetRoot() const { return root_; }
-    // Pictures taken from atlas pages.
+    // Pictures taken from the atlas pages whose manifests were read so far.
     size_t atlasSpriteCount() const { return atlas_.size(); }
     RenderDevice* device() const { return device_; }
 
@@ -105,16 +108,28 @@ class TextureLibrary final : public EngineSystem {
     void UploadPreloads();
     // A sprite's pixel size from its file's (twice that of a half-size bake).
     Vec2 PixelSize(std::string_view relativePath, const std::string& file, int width, int height) const;
-    void ReadAtlas();
+    // The manifest in `folder` (relative); `kept`: its pages are kept once loaded.
+    void ReadAtlas(const std::string& folder, bool kept) const;
 
     struct AtlasSprite {
         size_t page;
         Rect uv;
         Vec2 pixelSize;
     };
+    struct AtlasPage {
+        std::string path;  // relative
+        bool kept;
+    };
+    // Reads a day folder's manifest the first time one of its pictures is asked for.
     const AtlasSprite* InAtlas(std::string_view relativePath) const;
-    std::map<std::string, AtlasSprite, std::less<>> atlas_;
-    std::vector<std::string> atlasPages_;  // relative paths
+    Sprite OnPage(const AtlasSprite& a, const Sprite& page) const {
+        return {page.texture, a.uv, a.pixelSize};
+    }
+    // Filled as manifests are read (lookups are const, the reading is a cache).
+    mutable std::map<std::string, AtlasSprite, std::less<>> atlas_;
+    mutable std::deque<AtlasPage> atlasPages_;  // a deque: growing it moves no page's path
+    mutable std::set<std::string, std::less<>> atlasFoldersRead_;
+    std::map<std::string, int, std::less<>> pageHolders_;  // pictures of held pages: their holds
     ImagePrefetch* prefetch_ = nullptr;
     std::deque<std::string> preloads_;  // in the order asked
     int decodedOnLoad_ = 0;
