@@ -39,6 +39,11 @@ Sprite Art(World& world, const char* path) {
     TextureLibrary* library = world.GetSystem<TextureLibrary>();
     return library ? library->Load(path) : Sprite{};
 }
+// For drawing through texture coordinates of its own: never a part of an atlas page.
+Sprite OwnArt(World& world, const char* path) {
+    TextureLibrary* library = world.GetSystem<TextureLibrary>();
+    return library ? library->LoadOwn(path) : Sprite{};
+}
 
 GameObject& Node(World& w, GameObject& parent, const char* name, Vec2 position, Vec2 size,
                  float rotation = 0) {
@@ -239,7 +244,9 @@ void FlipSlot(World& w, GameObject& parent) {
     GameObject& slot = Picture(w, parent, "FlipSlot", "ui/panel.png", {-300, -622}, {300, 140}).gameObject();
     Picture(w, slot, "Beneath", "stages/001/after.png", {-70, 0}, {110, 110}).SetRaycastTarget(false);
     Label(w, slot, "Caption", "翻页", {80, 0}, {130, 80}, 44, LABEL_DARK);
-    Image& page = Picture(w, slot, "FlipPage", "stages/001/before.png", {-70, 0}, {110, 110});
+    // The flip material reads the whole texture: the picture's own, not its part of a page.
+    Image& page = Node(w, slot, "FlipPage", {-70, 0}, {110, 110}).AddComponent<Image>();
+    page.SetSprite(OwnArt(w, "stages/001/before.png"));
     page.SetRaycastTarget(false);
     page.material().name = FlipTest::MATERIAL;
     page.SetMaterialFloat(FlipTest::FLIP, 1);
@@ -284,7 +291,7 @@ void BuildShowcase(World& w) {
     GameObject& area = Node(w, panel, "PictureMask", {0, 0}, {860, 840});
     area.AddComponent<RectMask>();
     RawImage& stage = Node(w, area, "StagePicture", {}, {900, 900}).AddComponent<RawImage>();
-    stage.SetTexture(Art(w, "stages/001/before.png").texture);
+    stage.SetTexture(OwnArt(w, "stages/001/before.png").texture);
     stage.SetUvRect({0.04f, 0.04f, 0.92f, 0.92f});
     LineRenderer& line = Node(w, area, "Line", {}, {10, 10}).AddComponent<LineRenderer>();
     line.SetWidth(16, 16);

@@ -124,6 +124,8 @@ TextureLibrary::~TextureLibrary() {
     if (device_) {
         for (auto& [path, sprite] : cache_)
             if (sprite.texture) device_->DestroyTexture(sprite.texture);
+        for (auto& [path, sprite] : own_)
+            if (sprite.texture) device_->DestroyTexture(sprite.texture);
         for (auto& [path, held] : held_)
             if (held.sprite.texture) device_->DestroyTexture(held.sprite.texture);
         for (auto& [path, sprite] : preloaded_)
@@ -189,6 +191,12 @@ Sprite TextureLibrary::Load(std::string_view relativePath) {
     }
     cache_.emplace(std::string(relativePath), sprite);
     return sprite;
+}
+
+Sprite TextureLibrary::LoadOwn(std::string_view relativePath) {
+    if (!InAtlas(relativePath)) return Load(relativePath);
+    if (auto it = own_.find(relativePath); it != own_.end()) return it->second;
+    return own_.emplace(std::string(relativePath), Decode(std::string(relativePath))).first->second;
 }
 
 Sprite TextureLibrary::Acquire(std::string_view relativePath) {

@@ -48,6 +48,9 @@ class TextureLibrary final : public EngineSystem {
     TextureLibrary& operator=(const TextureLibrary&) = delete;
 
     Sprite Load(std::string_view relativePath);
+    // Kept like Load, but always a texture of its own (never a part of a page): for pictures
+    // drawn through texture coordinates of their own (a UV rectangle, a material's).
+    Sprite LoadOwn(std::string_view relativePath);
     // `relativePath` is not on disk yet but will be fetched; it is `size` pixels.
     void ExpectLater(std::string relativePath, IntSize size);
     // The picture shown instead of announced art that could not be fetched (scaled to it).
@@ -139,6 +142,7 @@ class TextureLibrary final : public EngineSystem {
         int holders = 0;
     };
     std::map<std::string, Sprite, std::less<>> cache_;
+    std::map<std::string, Sprite, std::less<>> own_;  // LoadOwn's
     std::map<std::string, Held, std::less<>> held_;
     // Uploaded ahead (Preload), kept by the first Load or held by the first Acquire of their path.
     std::map<std::string, Sprite, std::less<>> preloaded_;
