@@ -202,6 +202,90 @@ TEST_F(TextureLibraryTest, AtlasPicturesShareAPageAndDrawAsTheirOwnFiles) {
     }
 }
 
+// A day's pictures share its page, which lives while any of them is held and goes with the
+// last release (whatever the order); each picture still draws as its own file does.
+TEST_F(TextureLibraryTest, ADaysPicturesShareAPageHeldWhileAnyOfThemIs) {
+    const char* before = "stages/001/before.png";
+    const char* eyes = "stages/001/layers/before_eyes.png";
+    const Sprite picture = textures().Acquire(before);
+    const Sprite layer = textures().Acquire(eyes);
+    EXPECT_EQ(textures().Acquire(eyes).uv, layer.uv);
+    ASSERT_TRUE(Alive(picture.texture));
+    EXPECT_EQ(layer.texture, picture.texture);
+    EXPECT_EQ(picture.pixelSize, (Vec2{1000, 1000}));
+    EXPECT_EQ(layer.pixelSize, (Vec2{224, 68}));
+    EXPECT_EQ(textures().heldCount(), 1u) << "one texture";
+    EXPECT_EQ(textures().HeldCount("/before.png"), 1u);
+    EXPECT_EQ(textures().HeldCount("_eyes.png"), 1u);
+
+    // Drawn 1:1 from the page and from the file's own texture.
+    const Bitmap file = LoadBitmapOrPlaceholder(test::ASSETS + "/" + eyes);
+    const TextureId own = CreateTexture(Device(), file);
+    std::vector<uint8_t> shown[2];
+    for (int k = 0; k < 2; ++k) {
+        DrawList list;
+        list.clearColor = {20, 40, 60, 255};
+        DrawListBuilder b(list);
+        DrawVertex v[4];
+        const Rect uv = k == 0 ? layer.uv : Rect{0, 0, 1, 1};
+        Quad(v, 0, 0, 224, 68, 0, {}, 0, 0, uv.x, uv.y, uv.width, uv.height);
+        b.AddQuad(DrawStyle{k == 0 ? layer.texture : own}, v);
+        Device().Render(list);
+        EXPECT_TRUE(Device().ReadPixels(SCREEN_TARGET, {0, 0, 240, 80}, shown[k]));
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+
+    textures().Release(before);
+    textures().Release(eyes);
+    EXPECT_TRUE(Alive(picture.texture)) << "a layer still holds the page";
+    textures().Release(eyes);
+    EXPECT_FALSE(Alive(picture.texture));
+    EXPECT_EQ(textures().heldCount(), 0u);
+    EXPECT_EQ(textures().HeldCount("/before.png"), 0u);
+    textures().Release(eyes);
+    EXPECT_TRUE(
+        runner.log().Contains("TextureLibrary: released " + std::string(eyes) + ", which nobody holds"));
+
+    // Drawn through coordinates of its own, a picture comes as its own texture, kept.
+    const Sprite whole = textures().LoadOwn(before);
+    EXPECT_EQ(whole.uv, (Rect{0, 0, 1, 1}));
+    EXPECT_EQ(Device().TextureSize(whole.texture), (IntSize{1000, 1000}));
+    EXPECT_EQ(textures().LoadOwn(before).texture, whole.texture);
+    EXPECT_NE(textures().Acquire(before).texture, whole.texture);
+    textures().Release(before);
+}
+
+// Preloading any of a day's pictures decodes its page once; a day no longer coming drops it.
+TEST_F(TextureLibraryTest, PreloadingADaysPicturesPreloadsItsPage) {
+    ImagePrefetch prefetch;
+    textures().SetPrefetch(&prefetch);
+    const int live = window->Renderer().LiveTextureCount();
+    for (const char* file :
+         {"stages/001/before.png", "stages/001/after.png", "stages/001/layers/before_eyes.png"})
+        textures().Preload(file);
+    EXPECT_EQ(textures().preloadingCount(), 1u);
+    for (int i = 0; i < 5000 && textures().preloadingCount() > 0; ++i) {
+        runner.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(window->Renderer().LiveTextureCount() - live, 1);
+    const Sprite after = textures().Acquire("stages/001/after.png");
+    EXPECT_EQ(textures().decodedOnLoad(), 0);
+    EXPECT_EQ(window->Renderer().LiveTextureCount() - live, 1);
+    textures().Release("stages/001/after.png");
+    EXPECT_FALSE(Alive(after.texture));
+
+    textures().Preload("stages/002/before.png");
+    for (int i = 0; i < 5000 && textures().preloadingCount() > 0; ++i) {
+        runner.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(window->Renderer().LiveTextureCount() - live, 1);
+    textures().DropPreloaded("stages/002/layers/before_kite.png");  // any picture of the day
+    EXPECT_EQ(window->Renderer().LiveTextureCount() - live, 0);
+    textures().SetPrefetch(nullptr);
+}
+
 // A manifest that does not match its pages is not used: each picture loads from its own file.
 TEST_F(TextureLibraryTest, AnAtlasWhosePageIsMissingIsNotUsed) {
     namespace fs = std::filesystem;
