@@ -46,6 +46,19 @@ struct TextureLibraryTest : RenderFixture {
         Device().Render(list);
         return ScreenAt(128, 128);
     }
+    // The pixels of a `size` quad at the corner, drawn from `uv` of `texture` over a plain clear.
+    std::vector<uint8_t> DrawnAtCorner(TextureId texture, Rect uv, Vec2 size, IntRect read) {
+        DrawList list;
+        list.clearColor = {20, 40, 60, 255};
+        DrawListBuilder b(list);
+        DrawVertex v[4];
+        Quad(v, 0, 0, size.x, size.y, 0, {}, 0, 0, uv.x, uv.y, uv.width, uv.height);
+        b.AddQuad(DrawStyle{texture}, v);
+        Device().Render(list);
+        std::vector<uint8_t> pixels;
+        EXPECT_TRUE(Device().ReadPixels(SCREEN_TARGET, read, pixels));
+        return pixels;
+    }
 };
 
 TEST_F(TextureLibraryTest, AnAcquiredTextureLivesUntilItsLastHolderReleasesIt) {
@@ -183,18 +196,9 @@ TEST_F(TextureLibraryTest, AtlasPicturesShareAPageAndDrawAsTheirOwnFiles) {
     const Bitmap file = LoadBitmapOrPlaceholder(test::ASSETS + "/ui/coin.png");
     const TextureId own = CreateTexture(Device(), file);
     for (float size : {96.f, 48.f}) {
-        std::vector<uint8_t> shown[2];
-        for (int k = 0; k < 2; ++k) {
-            DrawList list;
-            list.clearColor = {20, 40, 60, 255};
-            DrawListBuilder b(list);
-            DrawVertex v[4];
-            const Rect uv = k == 0 ? coin.uv : Rect{0, 0, 1, 1};
-            Quad(v, 0, 0, size, size, 0, {}, 0, 0, uv.x, uv.y, uv.width, uv.height);
-            b.AddQuad(DrawStyle{k == 0 ? coin.texture : own}, v);
-            Device().Render(list);
-            EXPECT_TRUE(Device().ReadPixels(SCREEN_TARGET, {0, 0, 100, 100}, shown[k]));
-        }
+        const std::vector<uint8_t> shown[2] = {
+            DrawnAtCorner(coin.texture, coin.uv, {size, size}, {0, 0, 100, 100}),
+            DrawnAtCorner(own, {0, 0, 1, 1}, {size, size}, {0, 0, 100, 100})};
         int worst = 0;
         for (size_t i = 0; i < shown[0].size(); ++i)
             worst = std::max(worst, std::abs(shown[0][i] - shown[1][i]));
@@ -221,19 +225,8 @@ TEST_F(TextureLibraryTest, ADaysPicturesShareAPageHeldWhileAnyOfThemIs) {
     // Drawn 1:1 from the page and from the file's own texture.
     const Bitmap file = LoadBitmapOrPlaceholder(test::ASSETS + "/" + eyes);
     const TextureId own = CreateTexture(Device(), file);
-    std::vector<uint8_t> shown[2];
-    for (int k = 0; k < 2; ++k) {
-        DrawList list;
-        list.clearColor = {20, 40, 60, 255};
-        DrawListBuilder b(list);
-        DrawVertex v[4];
-        const Rect uv = k == 0 ? layer.uv : Rect{0, 0, 1, 1};
-        Quad(v, 0, 0, 224, 68, 0, {}, 0, 0, uv.x, uv.y, uv.width, uv.height);
-        b.AddQuad(DrawStyle{k == 0 ? layer.texture : own}, v);
-        Device().Render(list);
-        EXPECT_TRUE(Device().ReadPixels(SCREEN_TARGET, {0, 0, 240, 80}, shown[k]));
-    }
-    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(DrawnAtCorner(layer.texture, layer.uv, {224, 68}, {0, 0, 240, 80}),
+              DrawnAtCorner(own, {0, 0, 1, 1}, {224, 68}, {0, 0, 240, 80}));
 
     textures().Release(before);
     textures().Release(eyes);

@@ -31,6 +31,15 @@ class UiRendererTest : public RenderFixture {
         o.transform().SetLocalRotation(rotation);
         return o;
     }
+    // A design-sized canvas with a plain paper background filling it.
+    GameObject& PaperCanvas() {
+        GameObject& canvas = runner.world().CreateObject("Canvas");
+        canvas.transform().SetSize({1080, 1920});
+        GameObject& bg = Child(canvas, "Background", {}, {});
+        bg.transform().StretchToParent();
+        bg.AddComponent<Image>().SetColor({0.96f, 0.94f, 0.88f, 1});
+        return canvas;
+    }
     HeadlessRunner runner;
 };
 
@@ -39,12 +48,7 @@ TEST_F(UiRendererTest, DrawsWidgetsInHierarchyOrderWithMasksAndSkipsUnchangedFra
     const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     TextureId quadrants = Device().CreateTexture({2, 2, TextureFilter::Nearest}, px);
 
-    World& w = runner.world();
-    GameObject& canvas = w.CreateObject("Canvas");
-    canvas.transform().SetSize({1080, 1920});
-    GameObject& bg = Child(canvas, "Background", {}, {});
-    bg.transform().StretchToParent();
-    bg.AddComponent<Image>().SetColor({0.96f, 0.94f, 0.88f, 1});
+    GameObject& canvas = PaperCanvas();
 
     Image& tilted = Child(canvas, "Tilted", {-250, 550}, {300, 300}, 20).AddComponent<Image>();
     tilted.SetSprite({quadrants, {0, 0, 1, 1}, {2, 2}});
@@ -99,12 +103,7 @@ TEST_F(UiRendererTest, DrawsWidgetsInHierarchyOrderWithMasksAndSkipsUnchangedFra
 TEST_F(UiRendererTest, AStrokeRedrawnInPartsEndsAsAWholeRedrawDrawsIt) {
     UiRenderer ui(runner.world(), Device(), test::FONT_ATLAS);
     ui.SetScreenKept(true);
-    World& w = runner.world();
-    GameObject& canvas = w.CreateObject("Canvas");
-    canvas.transform().SetSize({1080, 1920});
-    GameObject& bg = Child(canvas, "Background", {}, {});
-    bg.transform().StretchToParent();
-    bg.AddComponent<Image>().SetColor({0.96f, 0.94f, 0.88f, 1});
+    GameObject& canvas = PaperCanvas();
     LineRenderer& line = Child(canvas, "Stroke", {}, {}).AddComponent<LineRenderer>();
     line.SetWidth(40, 40);
     line.SetColor({0.2f, 0.3f, 0.8f, 0.6f});
