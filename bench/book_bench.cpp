@@ -23,14 +23,7 @@ namespace vindrel {
 namespace {
 
 using bench::Assets;
-
-std::unique_ptr<headless::HeadlessWindow> OpenWindow(benchmark::State& state) {
-    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-    std::string error;
-    auto window = headless::HeadlessWindow::Create(WindowConfig{}, nullptr, error);
-    if (!window) state.SkipWithError(error.c_str());
-    return window;
-}
+using bench::OpenWindow;
 
 void Report(benchmark::State& state, std::vector<double> ms, double drawCalls, int frames) {
     if (ms.empty()) return;

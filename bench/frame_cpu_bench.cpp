@@ -15,6 +15,7 @@
 
 #include "app/headless_game.h"
 #include "backends/headless/headless_window.h"
+#include "bench_support.h"
 #include "engine/log.h"
 #include "engine/render/texture_library.h"
 #include "engine/runner.h"
@@ -26,23 +27,10 @@
 namespace vindrel {
 namespace {
 
-std::string Assets() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path().parent_path() / "assets").string();
-}
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-// A finger over the picture area (window pixels of a 540x960 window, origin top-left).
-Vec2 Finger(int frame) {
-    const float t = static_cast<float>(frame);
-    return {270 + 180 * std::sin(t * 0.05f), 385 - 170 * std::sin(t * 0.031f)};
-}
+using bench::Assets;
+using bench::Finger;
+using bench::OpenWindow;
+using bench::ThreadCpuMs;
 
 struct Samples {
     std::vector<double> ms;
@@ -60,14 +48,6 @@ struct Samples {
         state.counters["frames_drawn"] = double(ms.size());
     }
 };
-
-std::unique_ptr<headless::HeadlessWindow> OpenWindow(benchmark::State& state) {
-    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-    std::string error;
-    auto window = headless::HeadlessWindow::Create(WindowConfig{}, nullptr, error);
-    if (!window) state.SkipWithError(error.c_str());
-    return window;
-}
 
 // Arg 0: a stroke drawn over day 1 (lifted and drawn again every 300 frames); arg 1: day 2
 // left alone, its hint pointer pulsing.

@@ -21,6 +21,7 @@
 
 #include "app/headless_game.h"
 #include "backends/headless/headless_window.h"
+#include "bench_support.h"
 #include "engine/effects/line_renderer.h"
 #include "engine/log.h"
 #include "engine/ui/ui_renderer.h"
@@ -60,13 +61,8 @@ void Solve(HeadlessGame& game) {
 void BM_IdleScreen(benchmark::State& state) {
     const auto screen = Screen(state.range(0));
     LogCapture quiet;
-    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-    std::string error;
-    auto window = headless::HeadlessWindow::Create(WindowConfig{}, nullptr, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = bench::OpenWindow(state);
+    if (!window) return;
     RenderDevice& device = window->Device();
     MemoryPrefStore prefs;
     // The background is entered from day 1, whose finger guide would keep drawing.

@@ -34,11 +34,7 @@ std::string AssetRoot() {
     return bench::Assets();
 }
 
-// A finger over the picture area (window pixels of a 540x960 window, origin top-left).
-Vec2 Finger(int frame) {
-    const float t = static_cast<float>(frame);
-    return {270 + 180 * std::sin(t * 0.05f), 385 - 170 * std::sin(t * 0.031f)};
-}
+using bench::Finger;
 
 void Drive(HeadlessRunner& runner, int frame) {
     const int phase = frame % (STROKE_FRAMES + 10);
@@ -57,13 +53,8 @@ void Report(benchmark::State& state, std::vector<double>& ms) {
 }
 
 void BM_ShowcaseFrame(benchmark::State& state) {
-    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-    std::string error;
-    auto window = headless::HeadlessWindow::Create(WindowConfig{}, nullptr, error);
-    if (!window) {
-        state.SkipWithError("no headless GL");
-        return;
-    }
+    auto window = bench::OpenWindow(state);
+    if (!window) return;
     HeadlessRunner runner;
     World& world = runner.world();
     const IntSize size = window->DrawableSize();

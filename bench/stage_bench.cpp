@@ -90,13 +90,8 @@ BENCHMARK(BM_EraserUploadBytesPerDragEvent)->Iterations(5);
 
 void BM_GameSceneFrameWhileDrawing(benchmark::State& state) {
     LogCapture quiet;
-    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-    std::string error;
-    auto window = headless::HeadlessWindow::Create(WindowConfig{}, nullptr, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = bench::OpenWindow(state);
+    if (!window) return;
     MemoryPrefStore prefs;
     HeadlessGame game(prefs, Assets(), "instant", &window->Device());
     game.LoadScene("GameScene");

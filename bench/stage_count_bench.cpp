@@ -37,6 +37,9 @@
 namespace vindrel {
 namespace {
 
+using bench::Finger;
+using bench::ThreadCpuMs;
+
 namespace fs = std::filesystem;
 
 // A copy of the baked assets whose catalogue holds `count` stages: the shipped ones in index
@@ -74,17 +77,6 @@ std::string Catalogue(int count) {
     return root.string();
 }
 
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-Vec2 Finger(int frame) {
-    const float t = static_cast<float>(frame);
-    return {270 + 180 * std::sin(t * 0.05f), 385 - 170 * std::sin(t * 0.031f)};
-}
-
 int ObjectCount(World& world) {
     int count = 0;
     for (GameObject* root : world.Roots()) root->Walk([&](GameObject&) { ++count; });
@@ -93,14 +85,13 @@ int ObjectCount(World& world) {
 
 void BM_GameSceneFrame(benchmark::State& state) {
     LogCapture quiet;
-    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
     const std::string root = Catalogue(int(state.range(0)));
-    std::string error;
-    auto window = headless::HeadlessWindow::Create(WindowConfig{}, nullptr, error);
-    if (root.empty() || !window) {
-        state.SkipWithError(root.empty() ? "no shipped stages" : error.c_str());
+    if (root.empty()) {
+        state.SkipWithError("no shipped stages");
         return;
     }
+    auto window = bench::OpenWindow(state);
+    if (!window) return;
     {
         MemoryPrefStore prefs;
         HeadlessGame game(prefs, root, "instant", &window->Device());
