@@ -27,6 +27,7 @@
 #include "engine/ui/ui_renderer.h"
 #include "game/book/stage_list_manager.h"
 #include "game/meta/present_progress.h"
+#include "game/stage/automation.h"
 #include "game/stage/stage_manager.h"
 #include "platform/memory_pref_store.h"
 
@@ -51,11 +52,7 @@ double ProcessCpuSeconds() {
 enum Screen { PLAYING_STILL, PLAYING_GUIDE, PLAYING_HINT, SOLVED, STAGE_LIST, PAUSED, GIFT_BAR };
 
 void Solve(HeadlessGame& game) {
-    std::vector<Vec2> line;
-    const LineRenderer& l = *game.stage().CurrentImageSetModel().AnswerLine;
-    for (int i = 0; i < l.positionCount(); ++i)
-        line.push_back(l.transform().TransformPoint(l.GetPosition(i)).xy());
-    game.Stroke(line);
+    game.Stroke(CurrentAnswerLine(game.world()));
 }
 
 void BM_IdleScreen(benchmark::State& state) {

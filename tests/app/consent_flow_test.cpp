@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/iad_manager.h"
 #include "game/foundation/pref_keys.h"
+#include "game/stage/automation.h"
 #include "game/stage/line_drawer.h"
 #include "game/stage/stage_manager.h"
 #include "platform/memory_pref_store.h"
@@ -50,10 +51,7 @@ struct ConsentFlowTest : ::testing::Test {
     }
     bool SdkStarted() { return log.Contains("init ----- 00"); }
     void Solve() {
-        std::vector<Vec2> points;
-        const LineRenderer& line = *game->stage().CurrentImageSetModel().AnswerLine;
-        for (int i = 0; i < line.positionCount(); ++i)
-            points.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
+        const std::vector<Vec2> points = CurrentAnswerLine(game->world());
         game->Stroke(points);
         game->Frame();
     }

@@ -8,6 +8,7 @@
 #include "android_side/wbn_proxy_java.h"
 #include "app/headless_game.h"
 #include "game/config/static_online_params.h"
+#include "game/stage/automation.h"
 #include "game/stage/stage_manager.h"
 #include "platform/memory_pref_store.h"
 #include "support/paths.h"
@@ -41,10 +42,7 @@ struct OnlineParamsFlowTest : ::testing::Test {
         return std::count(events.begin(), events.end(), name) > 0;
     }
     void SolveDay() {
-        const LineRenderer& line = *game->stage().CurrentImageSetModel().AnswerLine;
-        std::vector<Vec2> points;
-        for (int i = 0; i < line.positionCount(); ++i)
-            points.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
+        const std::vector<Vec2> points = CurrentAnswerLine(game->world());
         game->Stroke(points);
         game->Frame();
     }

@@ -9,6 +9,7 @@
 #include "game/book/book_infinity.h"
 #include "game/book/stage_flip.h"
 #include "game/config/remote_config_data_store.h"
+#include "game/stage/automation.h"
 #include "game/stage/stage_manager.h"
 #include "platform/memory_pref_store.h"
 #include "support/paths.h"
@@ -28,13 +29,7 @@ struct PageTurnFlowTest : ::testing::Test {
         ASSERT_TRUE(book && pager);
     }
     StageManager& stage() { return game.stage(); }
-    std::vector<Vec2> AnswerLine() {
-        std::vector<Vec2> out;
-        const LineRenderer& line = *stage().CurrentImageSetModel().AnswerLine;
-        for (int i = 0; i < line.positionCount(); ++i)
-            out.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
-        return out;
-    }
+    std::vector<Vec2> AnswerLine() { return CurrentAnswerLine(game.world()); }
     std::string Day() { return game.world().FindObject("DayText")->GetComponent<Text>()->text(); }
     // Solves the day, presses next and runs to the frame in which the interstitial answers.
     void SolveAndRunToTheAnswer() {

@@ -11,6 +11,7 @@
 #include "app/headless_game.h"
 #include "backends/headless/sqlite_pref_store.h"
 #include "engine/effects/line_renderer.h"
+#include "game/stage/automation.h"
 #include "game/stage/stage_manager.h"
 #include "support/paths.h"
 
@@ -26,10 +27,7 @@ struct DesktopGame {
         game.RunSeconds(0.2);
     }
     void Solve() {
-        std::vector<Vec2> line;
-        const LineRenderer& l = *game.stage().CurrentImageSetModel().AnswerLine;
-        for (int i = 0; i < l.positionCount(); ++i)
-            line.push_back(l.transform().TransformPoint(l.GetPosition(i)).xy());
+        const std::vector<Vec2> line = CurrentAnswerLine(game.world());
         game.Stroke(line);
         game.Frame();
     }

@@ -70,11 +70,7 @@ struct PensFlowTest : ::testing::Test {
     }
     int VideosAsked() { return game->host().sdk()->Side()->Stats().rewardedRequests; }
     void Solve() {
-        std::vector<Vec2> points;
-        const LineRenderer& line = *stage().CurrentImageSetModel().AnswerLine;
-        for (int i = 0; i < line.positionCount(); ++i)
-            points.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
-        game->Stroke(points);
+        game->Stroke(CurrentAnswerLine(game->world()));
         game->Frame();
     }
     void Click(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/ui/ui_renderer.h"
 #include "game/config/remote_config_data_store.h"
+#include "game/stage/automation.h"
 #include "game/stage/stage_manager.h"
 #include "platform/memory_pref_store.h"
 #include "support/paths.h"
@@ -47,10 +48,7 @@ struct RenderOnDemandTest : ::testing::Test {
         return drawn;
     }
     void Solve() {
-        std::vector<Vec2> line;
-        const LineRenderer& l = *game->stage().CurrentImageSetModel().AnswerLine;
-        for (int i = 0; i < l.positionCount(); ++i)
-            line.push_back(l.transform().TransformPoint(l.GetPosition(i)).xy());
+        const std::vector<Vec2> line = CurrentAnswerLine(game->world());
         game->Stroke(line);
     }
 };

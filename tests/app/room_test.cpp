@@ -79,10 +79,7 @@ struct RoomTest : ::testing::Test {
 TEST_F(RoomTest, TheOpenButtonAppearsOnceDayTenIsClearedAndThenWithTheNextDay) {
     Start(9, 0);
     EXPECT_FALSE(Shown("Canvas/RoomOpenBtn"));
-    const LineRenderer& line = *game->stage().CurrentImageSetModel().AnswerLine;
-    std::vector<Vec2> points;
-    for (int i = 0; i < line.positionCount(); ++i)
-        points.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
+    const std::vector<Vec2> points = CurrentAnswerLine(game->world());
     game->Stroke(points);
     game->RunSeconds(1.1);
     EXPECT_FALSE(Shown("Canvas/RoomOpenBtn"));  // the level is saved, the button waits for the next day
@@ -102,10 +99,7 @@ TEST_F(RoomTest, ANewPlayerBuysTheFirstItemOnDayEleven) {
         SCOPED_TRACE("day " + std::to_string(day));
         ASSERT_EQ(game->stage().currentLevel(), day);
         EXPECT_FALSE(Shown("Canvas/RoomOpenBtn"));
-        const LineRenderer& line = *game->stage().CurrentImageSetModel().AnswerLine;
-        std::vector<Vec2> points;
-        for (int i = 0; i < line.positionCount(); ++i)
-            points.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
+        const std::vector<Vec2> points = CurrentAnswerLine(game->world());
         game->Stroke(points);
         game->RunSeconds(1.1);
         for (const char* later : {"SkinCancelBtn", "RatingNotNowBtn"}) {

@@ -21,6 +21,7 @@
 #include "game/notify/firebase_event_sender.h"
 #include "game/sdk/loom.h"
 #include "game/sdk/wbn_sdk_manager.h"
+#include "game/stage/automation.h"
 #include "game/stage/feedback.h"
 #include "game/stage/hint_btn.h"
 #include "game/stage/line_drawer.h"
@@ -49,11 +50,7 @@ struct SceneReloadTest : ::testing::Test {
     std::string CoinLabel() { return game.world().FindObject("TotalCoinText")->GetComponent<Text>()->text(); }
     void SolveAndNext() {
         StageManager& stage = game.stage();
-        const LineRenderer& line = *stage.CurrentImageSetModel().AnswerLine;
-        std::vector<Vec2> points;
-        for (int i = 0; i < line.positionCount(); ++i)
-            points.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
-        game.Stroke(points);
+        game.Stroke(CurrentAnswerLine(game.world()));
         game.Frame();
         ASSERT_TRUE(stage.isSucceeded);
         game.RunSeconds(1.1);

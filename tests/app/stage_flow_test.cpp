@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/foundation/total_coin_observer.h"
 #include "game/sdk/wbn_native_interface.h"
+#include "game/stage/automation.h"
 #include "game/stage/hint_btn.h"
 #include "game/stage/line_drawer.h"
 #include "game/stage/stage_manager.h"
@@ -35,13 +36,7 @@ struct StageFlowTest : ::testing::Test {
         game->LoadScene("GameScene");
     }
     StageManager& stage() { return game->stage(); }
-    std::vector<Vec2> AnswerLine() {
-        std::vector<Vec2> out;
-        const LineRenderer& line = *stage().CurrentImageSetModel().AnswerLine;
-        for (int i = 0; i < line.positionCount(); ++i)
-            out.push_back(line.transform().TransformPoint(line.GetPosition(i)).xy());
-        return out;
-    }
+    std::vector<Vec2> AnswerLine() { return CurrentAnswerLine(game->world()); }
     std::string Day() { return game->world().FindObject("DayText")->GetComponent<Text>()->text(); }
     bool Shown(const std::string& name) {
         GameObject* o = game->world().FindObject(name);
